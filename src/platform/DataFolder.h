@@ -1,0 +1,46 @@
+// The persistent data folder (saves, caches, tuning, screenshots). Every path
+// is relative to the folder and must stay inside it; writes go to a temporary
+// file that is renamed into place, so a crash never leaves half a file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Frostrun::Platform {
+
+class DataFolder {
+public:
+    // Creates the folder when missing. A folder that cannot be created or
+    // written logs a clear error once; writes then fail and the game goes on.
+    explicit DataFolder(std::string rootPath);
+
+    const std::string& Root() const { return mRoot; }
+    bool IsWritable() const { return mbWritable; }
+
+    // Relative path -> absolute path inside the folder, or nullopt (and a
+    // warning) for an absolute path, "..", an empty name or a backslash.
+    std::optional<std::string> Resolve(std::string_view relativePath) const;
+
+    bool Exists(std::string_view relativePath) const;
+    // Whole file; nullopt when missing, unreadable or larger than maxBytes.
+    std::optional<std::string> ReadText(std::string_view relativePath, size_t maxBytes = 16u << 20) const;
+    // Atomic: temporary file, flush, rename. Creates parent folders.
+    bool WriteAtomic(std::string_view relativePath, std::string_view contents);
+    bool Delete(std::string_view relativePath);
+    bool Rename(std::string_view fromRelative, std::string_view toRelative);
+    bool CreateFolder(std::string_view relativePath);
+    // File names (not paths) directly inside the folder, sorted.
+    std::vector<std::string> List(std::string_view relativeFolder = {}) const;
+
+    // The per-user folder SDL gives (SDL_GetPrefPath), or "./frostrun-data" when SDL has none.
+    static std::string DefaultRoot();
+
+private:
+    std::string mRoot;
+    bool mbWritable = false;
+};
+
+} // namespace Frostrun::Platform
