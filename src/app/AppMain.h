@@ -1,0 +1,161 @@
+// AppMain: the application controller. One component on the game scene's
+// "AppMain" object, reachable everywhere as AppMain::global. It owns the
+// managers, loads the game data, runs the screen state machine and reacts to
+// the application being suspended, resumed and closed.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/AppState.h"
+#include "audio/sfxMusicController.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/resources/Json.h"
+#include "toolbox/StateMachine.h"
+
+namespace Tinmoth::Toolbox { class LocalizationDatabase; }
+
+namespace Frostrun {
+
+class InputMapper;
+class SoundBank;
+class TuningManager;
+namespace Platform { class DataFolder; class PreferenceStore; }
+
+class AppMain : public Engine::Component {
+public:
+    using State = AppState;
+    using Command = AppCommand;
+    using AppStateMachine = Tinmoth::Toolbox::StateMachine<State, Command>;
+
+    static constexpr float DEFAULT_MAX_SWIPE_VELOCITY = 20.0f;
+    static constexpr float VOL_OFF_DB = -80.0f;
+    static constexpr const char* SFX_MIXER_VOL = "SoundFXVolume";
+    static constexpr const char* MUSIC_MIXER_VOL = "MusicChannelVolume";
+    static constexpr const char* REWARD_AD_ZONE = "app2FrostrunRewardAd";
+    static constexpr const char* SNAPSHOT_UNPAUSED = "Unpaused";
+    static constexpr const char* SNAPSHOT_PAUSED = "Paused";
+    static constexpr const char* LOCALIZATION_ASSET = "data/localization.json";
+
+    static AppMain* global; // the one live controller; null until the first is created
+
+    AppMain();
+    ~AppMain() override;
+
+    // --- life cycle -------------------------------------------------------------
+    void ReadFields(const Engine::Json& fields) override;
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnApplicationPause(bool bPause) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+    // --- screen state machine ---------------------------------------------------------
+    State TriggerAppState(Command command, bool bPlaySFX);
+    State GetCurrentUIState() const { return appStateMachine.CurrentState(); }
+    State GetPreviousUIState() const { return appStateMachine.PreviousState(); }
+    const AppStateMachine& StateMachine() const { return appStateMachine; }
+    void ResetToMainMenu();
+
+    // --- start-up and data ------------------------------------------------------
+    std::string GetLocString(std::string_view key) const;
+    void LoadLocalizationDB(const Engine::Json* locDB);
+    void InitServerManifest();
+    void InitGameDataFromManifest();
+    void AudioInit();
+    void SetLowPowerMode(bool bOn);
+    void DeleteUserData();
+    void ResetGameData();
+
+    // --- run hand-off -------------------------------------------------------------
+    void PauseGame(bool bPaused);
+
+    // --- transition callbacks (run after the machine has moved) -------------------
+    void cbCredits();
+    void cbMainMenuToOptions();
+    void cbOptionsToMainMenu();
+    void cbMainMenu();
+    void cbCharSelect();
+    void cbBoostSpinner();
+    void cbLevelSelect();
+    void cbStartNewGame();
+    void cbPauseGame();
+    void cbUnpauseGame();
+    void cbGameOptions();
+    void cbControlOptions();
+    void cbOptionsToPause();
+    void cbDebug();
+    void cbLanguageSelect();
+    void cbTutorialShow();
+    void cbTutorialHide();
+    void cbContinueGame();
+    void cbGameOver();
+    void cbLevelComplete();
+    void cbReturnLevelComplete();
+    void cbLevelCompleteDone();
+    void cbRateGame();
+    void cbGift();
+    void cbViewGiftAd();
+    void cbViewRewardAd();
+    void cbViewCrossPromoAd();
+
+    // --- tuning -------------------------------------------------------------------
+    void SetupTuningVariables();
+    TuningManager* GlobalTuningManager() const { return mTuningManager.get(); }
+
+    // --- exposed state --------------------------------------------------------------
+    Tinmoth::Toolbox::LocalizationDatabase* LocStringDB() const { return mLocStringDB.get(); }
+    InputMapper* InputMapping() const { return mInputMapping; }
+    SoundBank* uiSoundBank() const { return mSoundBank; }
+    sfxMusicController* sfxMusic() const { return mMusic; }
+    bool Paused() const { return mPaused; }
+    bool EnablePlayerControl() const { return mEnablePlayerControl; }
+    void SetEnablePlayerControl(bool bOn) { mEnablePlayerControl = bOn; }
+    bool DebugFreeSpin() const { return mbDebugFreeSpin; }
+    bool IsInitialised() const { return mbInitialised; }
+    Engine::GameObject* Player() const;
+    Engine::GameObject* InfiniteTreadmill() const;
+
+    // Values adjustable in the scene and by tuning.
+    float swipeMinDistance = 15.0f;
+    float swipeAllowedVariance = 45.0f;
+    float timeScale = 1.0f; // restored when the game is unpaused
+    bool ShowJumpGraph = false;
+    bool ShowPlayerPosition = false;
+
+    bool mbDeleteObjectsAfterLevel = false;
+    bool mbToggleGiftTime = false;
+    bool mbResetAchievements = false;
+    bool mbDebugFreeSpin = false;
+    float mSwipeMaxVelocity = DEFAULT_MAX_SWIPE_VELOCITY;
+
+private:
+    void Init();
+    void BuildStateMachine();
+    void LoadGameData();
+    void PlayMusic(sfxMusicController::Track track);
+    void StopAllMusic();
+    void MoveMixerToSnapshot(const char* snapshot);
+    void ApplyFrameRateCap();
+    Platform::PreferenceStore* Prefs() const;
+    Platform::DataFolder* Data() const;
+
+    AppStateMachine appStateMachine;
+    std::unique_ptr<Tinmoth::Toolbox::LocalizationDatabase> mLocStringDB;
+    std::unique_ptr<TuningManager> mTuningManager;
+
+    InputMapper* mInputMapping = nullptr; // on our own object; null when the scene has none
+    SoundBank* mSoundBank = nullptr;      // null: no interface sounds
+    sfxMusicController* mMusic = nullptr; // null: no music
+    Engine::GameObjectId mPlayer;           // the object tagged "Player"; null until the run scene has one
+    Engine::GameObjectId mInfiniteTreadmill; // the object tagged "InfiniteTreadmill"
+
+    bool mPaused = false;
+    bool mEnablePlayerControl = false;
+    bool mbInitialised = false;
+};
+
+} // namespace Frostrun

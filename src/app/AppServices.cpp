@@ -1,0 +1,10 @@
+#include "app/AppServices.h"
+
+namespace Frostrun {
+
+AppServices& AppServices::Current() {
+    static AppServices services;
+    return services;
+}
+
+} // namespace Frostrun

@@ -1,0 +1,25 @@
+// The outside services the application controller works with. The host (main,
+// or a test) creates them before the game scene loads and owns them; the
+// controller only borrows them. A null member means the service is absent.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace Engine { class AudioDevice; class Runtime; }
+
+namespace Frostrun {
+
+namespace Platform { class DataFolder; class PreferenceStore; class DeviceInfo; }
+
+struct AppServices {
+    Engine::Runtime* runtime = nullptr;
+    Platform::DataFolder* dataFolder = nullptr;
+    Platform::PreferenceStore* prefs = nullptr;
+    Engine::AudioDevice* audio = nullptr;
+    std::optional<uint32_t> seed; // --seed: deterministic randomness
+
+    static AppServices& Current();
+};
+
+} // namespace Frostrun

@@ -1,0 +1,81 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace Frostrun {
+
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& value) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+} // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: frostrun [--headless] [--data-dir DIR] [--assets DIR] [--fixed-dt SECONDS] [--seed N]\n"
+           "                [--frames N] [--language NAME] [--script FILE] [--stats FILE]\n";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+                error = flag + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (flag == "--headless") {
+            out.bHeadless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            out.bHelp = true;
+        } else if (flag == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+        } else if (flag == "--assets") {
+            if (!value(out.assetDir)) return false;
+        } else if (flag == "--language") {
+            if (!value(out.language)) return false;
+        } else if (flag == "--script") {
+            if (!value(out.scriptPath)) return false;
+        } else if (flag == "--stats") {
+            if (!value(out.statsPath)) return false;
+        } else if (flag == "--fixed-dt") {
+            if (!value(v)) return false;
+            double dt = 0;
+            if (!ParseNumber(v, dt) || !std::isfinite(dt) || dt <= 0 || dt > 1) {
+                error = "--fixed-dt needs a number of seconds between 0 and 1, got " + v;
+                return false;
+            }
+            out.fixedDt = dt;
+        } else if (flag == "--seed") {
+            if (!value(v)) return false;
+            uint32_t seed = 0;
+            if (!ParseNumber(v, seed)) {
+                error = "--seed needs a whole number from 0 to 4294967295, got " + v;
+                return false;
+            }
+            out.seed = seed;
+        } else if (flag == "--frames") {
+            if (!value(v)) return false;
+            int64_t frames = 0;
+            if (!ParseNumber(v, frames) || frames < 1) {
+                error = "--frames needs a whole number of at least 1, got " + v;
+                return false;
+            }
+            out.frames = frames;
+        } else {
+            error = "unknown flag " + flag;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace Frostrun

@@ -1,0 +1,29 @@
+// The game's command-line flags (desktop and automation). Parsing never exits:
+// a bad flag comes back as an error text for main to print.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Frostrun {
+
+struct CommandLine {
+    bool bHeadless = false;
+    bool bHelp = false;
+    std::string dataDir;               // empty: the per-user folder
+    std::string assetDir;              // empty: the built-in asset folder
+    std::optional<double> fixedDt;     // seconds per frame, deterministic
+    std::optional<uint32_t> seed;
+    std::optional<int64_t> frames;     // stop after this many frames
+    std::string language;              // overrides the device language
+    std::string scriptPath;
+    std::string statsPath;
+
+    // Fills `out`; returns false with `error` set for an unknown flag or a bad value.
+    static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+    static const char* Usage();
+};
+
+} // namespace Frostrun

@@ -1,0 +1,275 @@
+#include "app/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "app/AppMain.h"
+#include "app/AppServices.h"
+#include "app/TuningManager.h"
+#include "engine/core/Runtime.h"
+#include "engine/time/Time.h"
+#include "platform/PreferenceStore.h"
+#include "toolbox/LocalizationDatabase.h"
+
+namespace Frostrun {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// Splits off the first word; `rest` is the trimmed remainder.
+std::string_view Word(std::string_view& rest) {
+    rest = Trim(rest);
+    size_t end = rest.find_first_of(" \t");
+    std::string_view word = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : Trim(rest.substr(end));
+    return word;
+}
+
+template <typename T>
+bool Number(std::string_view text, T& value) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+// "\n" in an expected text stands for a line break.
+std::string Unescape(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 'r')) {
+            out.push_back(text[i + 1] == 'n' ? '\n' : '\r');
+            ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool ScriptRunner::Parse(std::string_view text, std::vector<Step>& steps, std::string& error) {
+    steps.clear();
+    int lineNo = 0;
+    while (!text.empty() || lineNo == 0) {
+        ++lineNo;
+        size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+        if (size_t hash = line.find('#'); hash != std::string_view::npos && Trim(line.substr(0, hash)).empty())
+            line = {};
+        line = Trim(line);
+        if (line.empty()) {
+            if (text.empty()) break;
+            continue;
+        }
+        auto fail = [&](const std::string& why) {
+            error = "script:" + std::to_string(lineNo) + ": " + why + ": " + std::string(line);
+            return false;
+        };
+        Step step;
+        step.line = lineNo;
+        std::string_view rest = line;
+        std::string_view verb = Word(rest);
+        if (verb == "frames") {
+            step.kind = Kind::Frames;
+            if (!Number(Word(rest), step.count) || step.count < 0 || !rest.empty())
+                return fail("frames needs one whole number");
+        } else if (verb == "wait") {
+            step.kind = Kind::Wait;
+            if (!Number(Word(rest), step.number) || !std::isfinite(step.number) || step.number < 0 || !rest.empty())
+                return fail("wait needs a number of seconds");
+        } else if (verb == "command") {
+            step.kind = Kind::Command;
+            step.name = std::string(Word(rest));
+            if (step.name.empty() || !rest.empty()) return fail("command needs one command name");
+            if (!ParseAppCommand(step.name)) return fail("unknown command " + step.name);
+        } else if (verb == "suspend" || verb == "resume" || verb == "quit") {
+            step.kind = verb == "suspend" ? Kind::Suspend : verb == "resume" ? Kind::Resume : Kind::Quit;
+            if (!rest.empty()) return fail(std::string(verb) + " takes nothing after it");
+        } else if (verb == "expect") {
+            std::string_view what = Word(rest);
+            if (what == "state") {
+                step.kind = Kind::ExpectState;
+                step.name = std::string(Word(rest));
+                if (step.name.empty() || !rest.empty()) return fail("expect state needs one state name");
+                if (!ParseAppState(step.name)) return fail("unknown state " + step.name);
+            } else if (what == "pref") {
+                step.kind = Kind::ExpectPref;
+                step.name = std::string(Word(rest));
+                step.value = std::string(rest);
+                if (step.name.empty() || step.value.empty()) return fail("expect pref needs a key and a value");
+            } else if (what == "log") {
+                step.kind = Kind::ExpectLog;
+                step.name = std::string(rest);
+                if (step.name.empty()) return fail("expect log needs a text");
+            } else if (what == "text") {
+                step.kind = Kind::ExpectText;
+                step.name = std::string(Word(rest));
+                step.value = Unescape(rest);
+                if (step.name.empty() || step.value.empty()) return fail("expect text needs a key and a text");
+            } else {
+                return fail("unknown expectation");
+            }
+        } else if (verb == "tuning") {
+            std::string_view what = Word(rest);
+            if (what == "set") {
+                step.kind = Kind::TuningSet;
+                size_t last = rest.find_last_of(" \t");
+                if (last == std::string_view::npos) return fail("tuning set needs a name and a value");
+                step.name = std::string(Trim(rest.substr(0, last)));
+                if (!Number(Trim(rest.substr(last + 1)), step.number) || !std::isfinite(step.number))
+                    return fail("tuning set needs a number as its last word");
+            } else if (what == "save" || what == "load") {
+                step.kind = what == "save" ? Kind::TuningSave : Kind::TuningLoad;
+                if (!rest.empty()) return fail("tuning " + std::string(what) + " takes nothing after it");
+            } else {
+                return fail("unknown tuning step");
+            }
+        } else {
+            return fail("unknown step");
+        }
+        steps.push_back(std::move(step));
+    }
+    return true;
+}
+
+ScriptRunner::ScriptRunner(std::vector<Step> steps) : mSteps(std::move(steps)) {
+    mSinkHandle = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view text) {
+        mLogLines.emplace_back(text);
+        if (level == Engine::LogLevel::Error) mErrorLines.emplace_back(text);
+    });
+}
+
+ScriptRunner::~ScriptRunner() { Engine::Log::RemoveSink(mSinkHandle); }
+
+void ScriptRunner::Tick(Engine::Runtime& runtime) {
+    if (mbWaiting) {
+        if (mFramesLeft > 0) {
+            if (--mFramesLeft > 0) return;
+        } else if (Engine::Time::Time() + 1e-9 < mWaitUntil) {
+            return;
+        }
+        mbWaiting = false;
+    }
+    while (mNext < mSteps.size() && !mbWaiting) {
+        const Step& step = mSteps[mNext++];
+        Run(step, runtime);
+    }
+    if (Finished()) runtime.RequestQuit();
+}
+
+void ScriptRunner::Check(const Step& step, bool bOk, const std::string& detail) {
+    if (bOk) {
+        ++mPassed;
+        return;
+    }
+    ++mFailed;
+    std::string line = "script:" + std::to_string(step.line) + ": " + detail;
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    mFailures.push_back(std::move(line));
+}
+
+void ScriptRunner::Run(const Step& step, Engine::Runtime& runtime) {
+    AppMain* app = AppMain::global;
+    Platform::PreferenceStore* prefs = AppServices::Current().prefs;
+    switch (step.kind) {
+    case Kind::Frames:
+        if (step.count > 0) {
+            mbWaiting = true;
+            mFramesLeft = step.count;
+        }
+        break;
+    case Kind::Wait:
+        mbWaiting = true;
+        mFramesLeft = 0;
+        mWaitUntil = Engine::Time::Time() + step.number;
+        break;
+    case Kind::Command:
+        if (app) app->TriggerAppState(*ParseAppCommand(step.name), true);
+        else Check(step, false, "command " + step.name + ": the game has no application controller");
+        break;
+    case Kind::Suspend: runtime.Suspend(); break;
+    case Kind::Resume: runtime.Resume(); break;
+    case Kind::Quit:
+        mNext = mSteps.size();
+        runtime.RequestQuit();
+        break;
+    case Kind::ExpectState: {
+        std::string actual = app ? EnumName(app->GetCurrentUIState()) : "(no controller)";
+        Check(step, actual == step.name, "expected state " + step.name + ", got " + actual);
+        break;
+    }
+    case Kind::ExpectPref: {
+        if (!prefs || !prefs->HasKey(step.name)) {
+            Check(step, false, "expected pref " + step.name + " = " + step.value + ", but it is not set");
+            break;
+        }
+        std::string actual = prefs->GetString(step.name, "\x01");
+        bool bOk = false;
+        if (actual == "\x01") { // not a string: compare as a number
+            float expected = 0;
+            float stored = prefs->HasKey(step.name) ? prefs->GetFloat(step.name, NAN) : NAN;
+            if (std::isnan(stored)) stored = static_cast<float>(prefs->GetInt(step.name));
+            actual = std::to_string(stored);
+            bOk = Number(std::string_view(step.value), expected) && std::fabs(expected - stored) <= 1e-4f;
+        } else {
+            bOk = actual == step.value;
+        }
+        Check(step, bOk, "expected pref " + step.name + " = " + step.value + ", got " + actual);
+        break;
+    }
+    case Kind::ExpectLog: {
+        bool bFound = false;
+        for (const std::string& line : mLogLines)
+            if (line.find(step.name) != std::string::npos) { bFound = true; break; }
+        Check(step, bFound, "expected a log line containing: " + step.name);
+        break;
+    }
+    case Kind::ExpectText: {
+        std::string actual = app ? app->GetLocString(step.name) : "(no controller)";
+        Check(step, actual == step.value, "expected text " + step.name + " = \"" + step.value + "\", got \"" +
+                                              actual + "\"");
+        break;
+    }
+    case Kind::TuningSet: {
+        TuningManager* tuning = app ? app->GlobalTuningManager() : nullptr;
+        bool bOk = tuning && tuning->EditTuningVariable(step.name, static_cast<float>(step.number));
+        Check(step, bOk, "tuning set: no tuning value named " + step.name);
+        break;
+    }
+    case Kind::TuningSave: {
+        TuningManager* tuning = app ? app->GlobalTuningManager() : nullptr;
+        Check(step, tuning && tuning->SerializeTuningManager(), "tuning save failed");
+        break;
+    }
+    case Kind::TuningLoad:
+        if (TuningManager* tuning = app ? app->GlobalTuningManager() : nullptr)
+            tuning->LoadTuningFile(TuningManager::TUNING_SAVEFILE);
+        break;
+    }
+}
+
+int ScriptRunner::Finish() {
+    int unexpected = 0;
+    for (const std::string& error : mErrorLines) {
+        bool bExpected = false;
+        for (const Step& step : mSteps)
+            if (step.kind == Kind::ExpectLog && error.find(step.name) != std::string::npos) { bExpected = true; break; }
+        if (!bExpected) {
+            ++unexpected;
+            std::printf("script: unexpected error: %s\n", error.c_str());
+        }
+    }
+    std::printf("script: %d passed, %d failed\n", mPassed, mFailed);
+    std::fflush(stdout);
+    return (mFailed == 0 && unexpected == 0) ? 0 : 1;
+}
+
+} // namespace Frostrun

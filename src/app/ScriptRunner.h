@@ -1,0 +1,73 @@
+// Automation scripts for tests and tools: one step per line, run at the start
+// of frames (where input would arrive). Steps wait (frames, game seconds),
+// drive the game (commands, suspend/resume, tuning edits) and check it
+// (expect …). A script is parsed whole before it runs, so a bad line is
+// reported with its number before anything happens.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace Engine { class Runtime; }
+
+namespace Frostrun {
+
+class ScriptRunner {
+public:
+    enum class Kind {
+        Frames, Wait, Command, Suspend, Resume, Quit,
+        ExpectState, ExpectPref, ExpectLog, ExpectText,
+        TuningSet, TuningSave, TuningLoad
+    };
+
+    struct Step {
+        int line = 0;
+        Kind kind = Kind::Frames;
+        std::string name;   // state, command, pref key, text key, tuning name, log text
+        std::string value;  // expected value
+        double number = 0;  // seconds, tuning value
+        int64_t count = 0;  // frames
+    };
+
+    // Returns false with "script:LINE: reason" in `error` on the first bad line.
+    static bool Parse(std::string_view text, std::vector<Step>& steps, std::string& error);
+
+    explicit ScriptRunner(std::vector<Step> steps);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // Runs steps until one has to wait. Call once per frame before the updates.
+    void Tick(Engine::Runtime& runtime);
+    bool Finished() const { return mNext >= mSteps.size() && !mbWaiting; }
+
+    // Checks the errors logged during the run against the script's "expect log"
+    // texts, prints the summary line and returns the exit status (0 = all passed).
+    int Finish();
+
+    int Passed() const { return mPassed; }
+    int Failed() const { return mFailed; }
+    const std::vector<std::string>& FailureLines() const { return mFailures; }
+
+private:
+    void Run(const Step& step, Engine::Runtime& runtime);
+    void Check(const Step& step, bool bOk, const std::string& detail);
+
+    std::vector<Step> mSteps;
+    size_t mNext = 0;
+    bool mbWaiting = false;
+    int64_t mFramesLeft = 0;
+    double mWaitUntil = 0; // game seconds
+    int mPassed = 0;
+    int mFailed = 0;
+    std::vector<std::string> mFailures;
+    std::vector<std::string> mLogLines;   // every line logged while the script runs
+    std::vector<std::string> mErrorLines; // the error lines among them
+    int mSinkHandle = 0;
+};
+
+} // namespace Frostrun
