@@ -46,11 +46,11 @@ void AppMain::Awake() {
     if (global && global != this) {
         // A second controller brought in by a scene load: the first one stays.
         Engine::Log::Info("AppMain: a controller already exists, destroying the new copy");
-        gameObject().GetScene().Destroy(&gameObject());
+        gameObject()->GetScene().Destroy(gameObject());
         return;
     }
     global = this;
-    gameObject().GetScene().DontDestroyOnLoad(&gameObject());
+    gameObject()->GetScene().DontDestroyOnLoad(gameObject());
     Init();
 }
 
@@ -62,9 +62,9 @@ void AppMain::Init() {
     Engine::Time::SetTargetFrameRate(60);
 
     // 13. The input mapper on our own object.
-    mInputMapping = gameObject().GetComponent<InputMapper>();
-    mSoundBank = gameObject().GetComponentInChildren<SoundBank>(true);
-    mMusic = gameObject().GetComponentInChildren<sfxMusicController>(true);
+    mInputMapping = gameObject()->GetComponent<InputMapper>();
+    mSoundBank = gameObject()->GetComponentInChildren<SoundBank>(true);
+    mMusic = gameObject()->GetComponentInChildren<sfxMusicController>(true);
 
     // 15. A first launch stores low-power mode off before anything reads it.
     if (Platform::PreferenceStore* prefs = Prefs()) {
@@ -84,7 +84,7 @@ void AppMain::Init() {
     InitServerManifest();
 
     // 18. The rider and the treadmill, when the scene has them.
-    Engine::Scene& scene = gameObject().GetScene();
+    Engine::Scene& scene = gameObject()->GetScene();
     if (Engine::GameObject* player = scene.FindWithTag("Player")) mPlayer = player->Id();
     if (Engine::GameObject* treadmill = scene.FindWithTag("InfiniteTreadmill")) mInfiniteTreadmill = treadmill->Id();
 
@@ -180,8 +180,8 @@ void AppMain::ResetGameData() {
     PlayerPrefUtils::ResetPlayerPrefsToDefault();
 }
 
-Engine::GameObject* AppMain::Player() const { return gameObject().GetScene().Resolve(mPlayer); }
-Engine::GameObject* AppMain::InfiniteTreadmill() const { return gameObject().GetScene().Resolve(mInfiniteTreadmill); }
+Engine::GameObject* AppMain::Player() const { return gameObject()->GetScene().Resolve(mPlayer); }
+Engine::GameObject* AppMain::InfiniteTreadmill() const { return gameObject()->GetScene().Resolve(mInfiniteTreadmill); }
 
 // ---------------------------------------------------------------------------
 // Life-cycle events

@@ -43,7 +43,7 @@ void SoundBank::ReadFields(const Engine::Json& fields) {
 }
 
 void SoundBank::Awake() {
-    mSource = gameObject().GetComponent<Engine::AudioSource>();
+    mSource = gameObject()->GetComponent<Engine::AudioSource>();
     SoundList.clear();
 }
 

@@ -33,7 +33,7 @@ void sfxMusicController::ResolveSources() {
     mbResolved = true;
     for (size_t i = 0; i < mSourcePaths.size(); ++i) {
         if (mSourcePaths[i].empty()) continue;
-        Engine::GameObject* child = gameObject().FindChild(mSourcePaths[i]);
+        Engine::GameObject* child = gameObject()->FindChild(mSourcePaths[i]);
         Engine::AudioSource* source = child ? child->GetComponent<Engine::AudioSource>() : nullptr;
         if (!source) {
             Engine::Log::Warning(std::string("sfxMusicController: no audio source at ") + mSourcePaths[i]);

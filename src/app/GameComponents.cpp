@@ -1,0 +1,21 @@
+#include "app/GameComponents.h"
+
+#include "app/AppMain.h"
+#include "audio/SoundBank.h"
+#include "audio/sfxMusicController.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "rider/InputMapper.h"
+
+namespace Frostrun {
+
+void RegisterGameComponents() {
+    using Engine::ComponentRegistry;
+    ComponentRegistry::Register<Engine::AudioSource>("AudioSource");
+    ComponentRegistry::Register<AppMain>("AppMain");
+    ComponentRegistry::Register<InputMapper>("InputMapper");
+    ComponentRegistry::Register<SoundBank>("SoundBank");
+    ComponentRegistry::Register<sfxMusicController>("sfxMusicController");
+}
+
+} // namespace Frostrun

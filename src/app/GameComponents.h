@@ -1,0 +1,7 @@
+// Registers every component type the game's templates and scenes may name.
+// Called once before the first scene loads (and by tests); repeat calls are harmless.
+#pragma once
+
+namespace Frostrun {
+void RegisterGameComponents();
+}
