@@ -203,11 +203,13 @@ void AddPing(Buffer& b, int rate, double startSeconds, double hz, float amp) {
     constexpr Partial PARTIALS[] = {{1.0, 1.0f, 0.12}, {2.0, 0.45f, 0.07}, {3.0, 0.2f, 0.045}, {4.2, 0.1f, 0.03}};
     const int begin = Samples(startSeconds, rate);
     const int length = std::min<int>(Samples(0.9, rate), static_cast<int>(b.size()) - begin);
+    const int attack = Samples(0.001, rate);
     for (const Partial& p : PARTIALS) {
         Osc osc(hz * p.ratio, rate);
+        Decay ring(p.decay, rate);
         for (int i = 0; i < length; ++i) {
-            const double t = static_cast<double>(i) / rate;
-            b[begin + i] += amp * p.amp * AttackDecay(t, 0.001, p.decay) * osc.Next();
+            const float rise = i < attack ? static_cast<float>(i) / attack : 1.0f;
+            b[begin + i] += amp * p.amp * rise * ring.Next() * osc.Next();
         }
     }
 }
