@@ -1,6 +1,5 @@
-// The face the audio device talks to: a handful of calls, so SDL2_mixer (or
-// nothing at all, headless) sits behind it. Implemented by HeadlessAudioBackend
-// and the SDL backend; called only by AudioDevice.
+// The face the audio device talks to: a handful of calls, so a sound library (or nothing at all,
+// headless) sits behind it. Implemented by HeadlessAudioBackend; called only by AudioDevice.
 #pragma once
 
 #include <cstdint>

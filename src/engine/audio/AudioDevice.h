@@ -1,7 +1,5 @@
-// The game's sound service: owns the backend, the mixer and a fixed pool of
-// voices, and each frame applies the mixer's gains to what is playing.
-// The application owns one (std::unique_ptr) and makes it Current(); sound
-// components reach it from anywhere through Current().
+// The sound service: owns the backend, the mixer and a fixed pool of voices, and applies the mixer's gains
+// each frame. The application owns one (std::unique_ptr) and sets Current(); sound components find it there.
 #pragma once
 
 #include <array>

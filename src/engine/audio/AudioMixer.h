@@ -1,7 +1,5 @@
-// The game's audio mixer: group levels set through exposed decibel parameters
-// ("SoundFXVolume", "MusicChannelVolume", "SnowLoopVolume") and two snapshots
-// that duck groups while paused. Owned by AudioDevice; the options screen,
-// start-up audio and the rider set its parameters.
+// The mixer: group levels behind exposed decibel parameters and two snapshots
+// that duck groups while paused. Owned by AudioDevice; set by start-up audio, the options screen and the rider.
 #pragma once
 
 #include <array>

@@ -1,7 +1,5 @@
-// The game's own generated sounds: interface blips, coins, jump and crash
-// effects, the snow-slide loop and four music beds. Deterministic (the same
-// name gives the same samples every time) and made in memory, so tests and
-// headless runs need no sound files. Used by the sound bank and music setup.
+// The game's own generated sounds (interface blips, coins, rider effects, the snow loop, four music
+// beds), deterministic and made in memory so nothing needs sound files. Used by the sound bank and music setup.
 #pragma once
 
 #include <memory>

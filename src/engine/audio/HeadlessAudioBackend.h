@@ -1,7 +1,5 @@
-// An audio backend that plays nothing: it keeps every voice's position on the
-// clock it is given (one-shots end after their length, loops wrap) and records
-// each start and stop. Used by tests, the automation runner and as the
-// fallback when no sound device opens.
+// A backend that plays nothing but keeps each voice's position on the clock it is
+// given and records every start and stop. Used by tests, the automation runner and when no sound device opens.
 #pragma once
 
 #include <optional>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -139,12 +138,8 @@ TEST(ClipSynth, SameNameGivesTheSameSamples) {
         ASSERT_EQ(first->Format(), second->Format());
         ASSERT_EQ(first->FrameCount(), second->FrameCount());
         EXPECT_EQ(first->SampleRate(), second->SampleRate());
-        const auto a = first->Int16Samples();
-        const auto b = second->Int16Samples();
-        const auto fa = first->FloatSamples();
-        const auto fb = second->FloatSamples();
-        EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size_bytes()), 0);
-        EXPECT_EQ(std::memcmp(fa.data(), fb.data(), fa.size_bytes()), 0);
+        EXPECT_TRUE(std::ranges::equal(first->Int16Samples(), second->Int16Samples()));
+        EXPECT_TRUE(std::ranges::equal(first->FloatSamples(), second->FloatSamples()));
     }
 }
 
