@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include <map>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipSynth.h"
@@ -10,11 +11,14 @@ namespace Engine {
 
 void AudioSource::ReadFields(const Json& fields) {
     std::string clip = JsonReader::GetString(fields, "clip");
-    if (!clip.empty()) mClip = LoadClip(clip);
-    mGroup = JsonReader::GetString(fields, "group", mGroup);
-    mVolume = JsonReader::GetFloat(fields, "volume", mVolume);
-    mbLoop = JsonReader::GetBool(fields, "loop", mbLoop);
-    mbPlayOnAwake = JsonReader::GetBool(fields, "playOnAwake", mbPlayOnAwake);
+    if (!clip.empty()) mVoice.SetClip(LoadClip(clip));
+    std::string group = JsonReader::GetString(fields, "group", "SFX");
+    if (std::optional<AudioGroup> g = FindAudioGroup(group)) mVoice.SetGroup(*g);
+    else Log::Warning("AudioSource: unknown mixer group " + group);
+    mVoice.SetVolume(JsonReader::GetFloat(fields, "volume", 1.0f));
+    mVoice.SetPitch(JsonReader::GetFloat(fields, "pitch", 1.0f));
+    mVoice.SetLoop(JsonReader::GetBool(fields, "loop", false));
+    mbPlayOnAwake = JsonReader::GetBool(fields, "playOnAwake", false);
 }
 
 void AudioSource::Awake() {
@@ -24,39 +28,13 @@ void AudioSource::Awake() {
 void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { Stop(); }
 
-void AudioSource::Play() {
-    AudioDevice* device = AudioDevice::Current();
-    if (!device || !mClip) return;
-    if (mVoice) device->Stop(mVoice); // one clip at a time: a playing sound is cut off
-    mVoice = device->StartVoice(mClip, mGroup, mVolume, mbLoop);
-}
-
-void AudioSource::Stop() {
-    AudioDevice* device = AudioDevice::Current();
-    if (device && mVoice) device->Stop(mVoice);
-    mVoice = VoiceHandle{};
-}
-
-bool AudioSource::IsPlaying() const {
-    AudioDevice* device = AudioDevice::Current();
-    return device && mVoice && device->IsPlaying(mVoice);
-}
-
-void AudioSource::SetVolume(float volume) {
-    mVolume = volume;
-    AudioDevice* device = AudioDevice::Current();
-    if (device && mVoice) device->SetVolume(mVoice, volume);
-}
-
 AudioSource::ClipPtr AudioSource::LoadClip(std::string_view reference) {
     // Clips are immutable and shared by every source that names them.
     static std::map<std::string, ClipPtr, std::less<>> cache;
     if (auto it = cache.find(reference); it != cache.end()) return it->second;
     ClipPtr clip;
     constexpr std::string_view SYNTH = "synth:";
-    if (reference.starts_with(SYNTH)) {
-        clip = ClipSynth::Make(reference.substr(SYNTH.size()));
-    }
+    if (reference.starts_with(SYNTH)) clip = ClipSynth::Make(reference.substr(SYNTH.size()));
     if (!clip) {
         Log::Warning("Audio clip not found: " + std::string(reference));
         return nullptr;

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <memory>
-#include <string>
+#include <string_view>
 
-#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioVoice.h"
 #include "engine/core/Component.h"
 
 namespace Engine {
@@ -16,38 +16,30 @@ class AudioSource : public Component {
 public:
     using ClipPtr = std::shared_ptr<const AudioClip>;
 
-    // Fields: "clip" (a clip reference, see LoadClip), "group" (mixer group,
-    // default "SFX"), "volume" (0..1), "loop", "playOnAwake".
+    // Fields: "clip" (a clip reference, see LoadClip), "group" ("SFX", "Music",
+    // "SnowLoop"; default "SFX"), "volume" (linear 0..1), "pitch", "loop", "playOnAwake".
     void ReadFields(const Json& fields) override;
     void Awake() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-    void Play();   // restarts the clip from its beginning
-    void Stop();
-    bool IsPlaying() const;
+    void Play() { mVoice.Play(); } // restarts the clip; a sound still playing is cut off
+    void Stop() { mVoice.Stop(); }
+    bool IsPlaying() const { return mVoice.IsPlaying(); }
 
-    void SetClip(ClipPtr clip) { mClip = std::move(clip); }
-    const ClipPtr& Clip() const { return mClip; }
-    void SetLoop(bool bLoop) { mbLoop = bLoop; }
-    bool Loop() const { return mbLoop; }
-    void SetVolume(float volume);
-    float Volume() const { return mVolume; }
-    void SetGroup(std::string group) { mGroup = std::move(group); }
-    const std::string& Group() const { return mGroup; }
+    AudioVoice& Voice() { return mVoice; }
+    const AudioVoice& Voice() const { return mVoice; }
+    void SetClip(ClipPtr clip) { mVoice.SetClip(std::move(clip)); }
+    const ClipPtr& Clip() const { return mVoice.Clip(); }
+    void SetLoop(bool bLoop) { mVoice.SetLoop(bLoop); }
 
-    // "synth:NAME" makes one of our generated sounds; other references are
-    // sound files under the asset folder (loaded once and shared). Null and a
-    // logged warning when it cannot be made.
+    // "synth:NAME" makes one of our generated sounds (made once, then shared).
+    // Null and a warning when the reference names nothing we can make.
     static ClipPtr LoadClip(std::string_view reference);
 
 private:
-    ClipPtr mClip; // null: Play does nothing
-    std::string mGroup = "SFX";
-    float mVolume = 1.0f;
-    bool mbLoop = false;
+    AudioVoice mVoice; // plays through AudioDevice::Current()
     bool mbPlayOnAwake = false;
-    VoiceHandle mVoice; // the voice now or last playing; null before the first Play
 };
 
 } // namespace Engine
