@@ -29,7 +29,8 @@ public:
     bool IsWritable() const { return mbWritable; }
 
     // Relative path -> absolute path inside the folder, or nullopt (and a
-    // warning) for an absolute path, "..", an empty name or a backslash.
+    // warning naming the path) for an absolute path, "..", an empty name, a
+    // backslash or a NUL byte.
     std::optional<std::string> Resolve(std::string_view relativePath) const;
 
     bool Exists(std::string_view relativePath) const;
