@@ -49,7 +49,8 @@ JsonParseResult JsonReader::Parse(std::string_view text, JsonEscapes escapes) {
     if (value.is_discarded()) {
         // Parse again with exceptions only to learn where it failed; rare path.
         try {
-            (void)Json::parse(input.begin(), input.end());
+            Json ignored = Json::parse(input.begin(), input.end());
+            (void)ignored;
             result.error = "invalid JSON";
         } catch (const std::exception& e) {
             result.error = e.what();
