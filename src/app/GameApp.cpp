@@ -15,7 +15,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/core/AllocationCounter.h"
-#include "engine/core/Host.h"
+#include "engine/host/Host.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -84,7 +84,7 @@ public:
         if (mWindow) mWindow->PollEvents(runtime);
         if (mScript) mScript->Tick(runtime);
     }
-    void Present(Engine::Runtime&) override {
+    void Present() override {
         if (mWindow) mWindow->Present();
     }
     bool IsHeadless() const override { return mWindow == nullptr; }
@@ -187,7 +187,7 @@ int GameApp::Run(const CommandLine& options) {
         runtime.RunFrame();
         ++frame;
         if (!options.statsPath.empty() && stats.frameMs.size() < stats.frameMs.capacity()) {
-            stats.frameMs.push_back(runtime.LastFrameLogicSeconds() * 1000.0);
+            stats.frameMs.push_back(static_cast<double>(runtime.LogicTimes().Latest()) * 1000.0);
             stats.allocationsPerFrame.push_back(Engine::AllocationCounter::Count() - allocationsBefore);
         }
     }

@@ -1,0 +1,65 @@
+// An object's place: local position, rotation and scale relative to its parent,
+// and world values computed through the parents. Every GameObject has one.
+#pragma once
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : mOwner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& Owner() const { return mOwner; }
+    Transform* Parent() const; // null for a root
+
+    // ---- local ----
+    const Vec3& LocalPosition() const { return mLocalPosition; }
+    void SetLocalPosition(const Vec3& p) { mLocalPosition = p; }
+    const Quat& LocalRotation() const { return mLocalRotation; }
+    void SetLocalRotation(const Quat& q) { mLocalRotation = q.Normalized(); }
+    Vec3 LocalEulerAngles() const { return mLocalRotation.EulerAngles(); }
+    void SetLocalEulerAngles(const Vec3& deg) { mLocalRotation = Quat::Euler(deg); }
+    const Vec3& LocalScale() const { return mLocalScale; }
+    void SetLocalScale(const Vec3& s) { mLocalScale = s; }
+
+    // ---- world ----
+    Vec3 Position() const;
+    void SetPosition(const Vec3& world);
+    Quat Rotation() const;
+    void SetRotation(const Quat& world);
+    Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(const Vec3& deg) { SetRotation(Quat::Euler(deg)); }
+    void SetPositionAndRotation(const Vec3& world, const Quat& rotation);
+    // Product of the scales up the chain (exact without rotated non-uniform parents).
+    Vec3 LossyScale() const;
+
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    Vec3 Right() const { return Rotation() * Vec3::Right(); }
+    Vec3 Up() const { return Rotation() * Vec3::Up(); }
+
+    // ---- conversions ----
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
+    Vec3 InverseTransformDirection(const Vec3& world) const { return Rotation().Inverse() * world; }
+
+    // ---- moves ----
+    void Translate(const Vec3& delta, Space relativeTo = Space::Self);
+    void Rotate(const Vec3& eulerDeg, Space relativeTo = Space::Self);
+    void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3::Up());
+
+private:
+    GameObject& mOwner;
+    Vec3 mLocalPosition;           // metres, in the parent's space
+    Quat mLocalRotation;
+    Vec3 mLocalScale{1, 1, 1};
+};
+
+} // namespace Engine

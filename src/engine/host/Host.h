@@ -1,0 +1,19 @@
+// What the frame loop needs from the program around it: events in, a finished
+// frame out. The desktop build implements it with SDL, tests and tools headless.
+#pragma once
+
+namespace Engine {
+
+class Runtime;
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // Input and window events for this frame (may call Runtime::RequestQuit, Suspend, Resume).
+    virtual void PollEvents(Runtime& runtime) = 0;
+    // Draws and shows the frame.
+    virtual void Present() = 0;
+    virtual bool IsHeadless() const = 0;
+};
+
+} // namespace Engine
