@@ -30,7 +30,7 @@ namespace Frostrun {
 
 namespace {
 
-constexpr const char* GAME_SCENE = "scenes/Game";
+constexpr const char* GAME_SCENE = "Game";
 constexpr double HEADLESS_FRAME_SECONDS = 1.0 / 60.0;
 constexpr int64_t SCRIPT_FRAME_LIMIT = 1'000'000; // a script that never ends stops here
 
@@ -149,6 +149,7 @@ int GameApp::Run(const CommandLine& options) {
     // Sound: the recording backend until a device backend is available.
     Engine::AudioDevice audio(std::make_unique<Engine::HeadlessAudioBackend>());
     Engine::AudioDevice::SetCurrent(&audio);
+    audio.Init();
 
     Platform::DesktopWindow window;
     if (!options.bHeadless) {
@@ -160,7 +161,8 @@ int GameApp::Run(const CommandLine& options) {
         }
     }
 
-    Engine::Runtime runtime;
+    auto runtimeOwner = std::make_unique<Engine::Runtime>();
+    Engine::Runtime& runtime = *runtimeOwner;
     if (options.fixedDt) runtime.Clock().SetFixedFrameDelta(*options.fixedDt);
     else if (options.bHeadless) runtime.Clock().SetFixedFrameDelta(HEADLESS_FRAME_SECONDS);
 
@@ -194,7 +196,7 @@ int GameApp::Run(const CommandLine& options) {
     if (script && !script->Finished() && frame >= frameLimit && !options.frames)
         Engine::Log::Error("script: did not finish within the frame limit");
 
-    runtime.GetScene().SendApplicationQuit();
+    runtime.Shutdown();
     prefs.Save();
 
     int status = 0;
@@ -203,7 +205,7 @@ int GameApp::Run(const CommandLine& options) {
         std::fprintf(stderr, "frostrun: cannot write statistics to %s\n", options.statsPath.c_str());
     }
 
-    runtime.GetScene().DestroyAllImmediate();
+    runtimeOwner.reset(); // frees the scene while the services it uses still exist
     services = AppServices{};
     Engine::AudioDevice::SetCurrent(nullptr);
     window.Close();

@@ -1,0 +1,69 @@
+// A running game scene in-process: a temporary data folder, preferences, the
+// recording audio device and the game scene, stepped at a fixed delta.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/AppMain.h"
+#include "app/AppServices.h"
+#include "app/GameComponents.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/HeadlessAudioBackend.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/resources/Resources.h"
+#include "platform/DataFolder.h"
+#include "platform/DeviceInfo.h"
+#include "platform/PreferenceStore.h"
+#include "platform/TempFolder.h"
+
+namespace FrostrunTest {
+
+class GameScene : public ::testing::Test {
+protected:
+    // Tests may prepare files in `folder` before calling Boot.
+    void Boot(const char* language = "en_US") {
+        Engine::Resources::SetRoot(FROSTRUN_ASSET_DIR);
+        device.SetLanguageOverride(language);
+        Frostrun::Platform::DeviceInfo::SetCurrent(&device);
+        data = std::make_unique<Frostrun::Platform::DataFolder>(folder.Path());
+        prefs = std::make_unique<Frostrun::Platform::PreferenceStore>(*data);
+        audio = std::make_unique<Engine::AudioDevice>(std::make_unique<Engine::HeadlessAudioBackend>());
+        Engine::AudioDevice::SetCurrent(audio.get());
+        audio->Init();
+        runtime = std::make_unique<Engine::Runtime>();
+        runtime->Clock().SetFixedFrameDelta(1.0 / 60.0);
+        Frostrun::AppServices::Current() = {runtime.get(), data.get(), prefs.get(), audio.get(), 1u};
+        Frostrun::RegisterGameComponents();
+        ASSERT_TRUE(runtime->GetScene().Load("Game"));
+        Step(1);
+        app = Frostrun::AppMain::global;
+        ASSERT_NE(app, nullptr);
+    }
+
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) runtime->RunFrame();
+    }
+
+    void TearDown() override {
+        runtime.reset();
+        Frostrun::AppServices::Current() = {};
+        Engine::AudioDevice::SetCurrent(nullptr);
+        audio.reset();
+        Frostrun::Platform::DeviceInfo::SetCurrent(nullptr);
+    }
+
+    Engine::HeadlessAudioBackend& Recorder() { return *audio->Headless(); }
+
+    TempFolder folder;
+    Frostrun::Platform::DeviceInfo device;
+    std::unique_ptr<Frostrun::Platform::DataFolder> data;
+    std::unique_ptr<Frostrun::Platform::PreferenceStore> prefs;
+    std::unique_ptr<Engine::AudioDevice> audio;
+    std::unique_ptr<Engine::Runtime> runtime;
+    Frostrun::AppMain* app = nullptr;
+};
+
+} // namespace FrostrunTest

@@ -1,0 +1,165 @@
+// Drives the real game binary headless with scripts in a temporary data folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "engine/resources/Json.h"
+#include "platform/TempFolder.h"
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string output; // stdout and stderr together
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    RunResult Run(const std::string& script, const std::string& extra = "") {
+        folder.WriteRaw("script.txt", script);
+        std::string command = std::string(FROSTRUN_BINARY) + " --headless --data-dir " + Quote(folder / "data") +
+                              " --script " + Quote(folder / "script.txt") + " " + extra + " 2>&1";
+        RunResult result;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return result;
+        std::array<char, 4096> buffer;
+        size_t n;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+        int raw = ::pclose(pipe);
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return result;
+    }
+
+    FrostrunTest::TempFolder folder;
+};
+
+} // namespace
+
+TEST_F(HeadlessRun, WalksTheMenusAndSurvivesAnInvalidCommand) {
+    RunResult r = Run(R"(# a walk through the menus
+expect state MainMenu
+command Select
+expect state CharSelect
+command Back
+expect state MainMenu
+command Options
+expect state GameOptionsMM
+command Language
+expect state LanguageSelect
+command Back
+expect state GameOptionsMM
+command Done
+expect state MainMenu
+command Pause
+expect log Trying to retrieve a next state for a command that DOES NOT exist. Current State: MainMenu, Command: Pause
+expect log Trying to fire an eventfor a command that DOES NOT exist
+expect state MainMenu
+command Select
+expect state CharSelect
+)");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("script: 11 passed, 0 failed"), std::string::npos) << r.output;
+}
+
+TEST_F(HeadlessRun, FailedExpectationsAreReportedAndFailTheRun) {
+    RunResult r = Run("expect state Game\nexpect text ui_no_such_key nothing\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("script:1: expected state Game, got MainMenu"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("script: 0 passed, 2 failed"), std::string::npos) << r.output;
+}
+
+TEST_F(HeadlessRun, AnUnexpectedErrorFailsTheRun) {
+    RunResult r = Run("command Pause\nexpect state MainMenu\n");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("script: unexpected error: STATEMACHINE"), std::string::npos) << r.output;
+}
+
+TEST_F(HeadlessRun, MalformedScriptsNameTheLine) {
+    struct Case { const char* name; const char* script; const char* message; };
+    const Case cases[] = {
+        {"unknown step", "frames 1\njump around\n", "script:2: unknown step"},
+        {"unknown command", "command Fly\n", "script:1: unknown command Fly"},
+        {"bad number", "\n\nframes many\n", "script:3: frames needs one whole number"},
+        {"unknown state", "expect state Nowhere\n", "script:1: unknown state Nowhere"},
+        {"missing value", "expect pref MusicVolume\n", "script:1: expect pref needs a key and a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = Run(c.script);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(HeadlessRun, PreferencesWrittenInOneRunAreReadByTheNext) {
+    RunResult first = Run("frames 2\nexpect pref LowPowerModeToggle 0\nexpect pref CurrSelectedLanguage French\n",
+                          "--language fr_FR");
+    ASSERT_EQ(first.status, 0) << first.output;
+    // The stored language outlives a different device language.
+    RunResult second = Run("expect pref CurrSelectedLanguage French\nexpect pref MusicVolumeMuted 0\n",
+                           "--language de_DE");
+    EXPECT_EQ(second.status, 0) << second.output;
+}
+
+TEST_F(HeadlessRun, SavedTuningLeavesTheSaveAndSettingsAlone) {
+    RunResult first = Run("tuning set Swipe Min Distance 22\ntuning save\nexpect pref LowPowerModeToggle 0\n");
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_TRUE(folder.Has("data/tuning.json"));
+    folder.WriteRaw("data/metrics.bin", "player progress");
+    std::string prefsBefore = folder.ReadRaw("data/prefs.json");
+    RunResult second = Run("frames 3\n");
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(folder.ReadRaw("data/metrics.bin"), "player progress");
+    EXPECT_EQ(folder.ReadRaw("data/prefs.json"), prefsBefore);
+}
+
+TEST_F(HeadlessRun, DamagedPreferencesAreKeptAsideAndTheGameStarts) {
+    std::filesystem::create_directories(folder / "data");
+    folder.WriteRaw("data/prefs.json", "{\"MusicVolume\": -1");
+    RunResult r = Run("expect state MainMenu\nexpect log Preferences file is unreadable\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(folder.ReadRaw("data/prefs.json.bad"), "{\"MusicVolume\": -1");
+}
+
+TEST_F(HeadlessRun, PauseStopsWaitingOnGameTimeUntilResumed) {
+    RunResult r = Run("command Select\ncommand New\nwait 0.5\nsuspend\nexpect state Paused\nresume\n"
+                      "command Resume\nwait 0.25\nexpect state Game\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(HeadlessRun, StatsFileReportsFramesAndAllocations) {
+    RunResult r = Run("frames 120\n", "--stats " + Quote(folder / "stats.json"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto stats = Engine::JsonReader::Parse(folder.ReadRaw("stats.json"), Engine::JsonEscapes::Decode);
+    ASSERT_TRUE(stats.value) << folder.ReadRaw("stats.json");
+    EXPECT_GE(Engine::JsonReader::GetInt(*stats.value, "frames"), 120);
+    EXPECT_GT(Engine::JsonReader::GetInt(*stats.value, "peak_rss_kb"), 0);
+    // The idle main menu allocates nothing frame to frame.
+    EXPECT_EQ(Engine::JsonReader::GetFloat(*stats.value, "allocations_per_frame", -1), 0.0f);
+}
+
+TEST(HeadlessFlags, BadFlagsExitWithUsage) {
+    for (const char* flags : {"--frames 0", "--fixed-dt abc", "--bogus", "--data-dir"}) {
+        SCOPED_TRACE(flags);
+        std::string command = std::string(FROSTRUN_BINARY) + " --headless " + flags + " 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buf[512];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+        int raw = ::pclose(pipe);
+        EXPECT_EQ(WEXITSTATUS(raw), 2);
+        EXPECT_NE(out.find("usage: frostrun"), std::string::npos) << out;
+    }
+}
