@@ -33,6 +33,10 @@ void Component::Sync() {
         mbAwoken = true;
         Awake();
     }
+    // Deactivating the object stops its routines (before OnDisable); disabling
+    // the component alone does not.
+    if ((mbFreeing || !mGameObject->ActiveInHierarchy()) && mRoutineCount > 0 && scene.Routines())
+        scene.Routines()->StopAllFor(this);
     // Re-read after Awake: it may have changed any of these.
     bool bShould = mbAwoken && mbEnabled && !mbFreeing && mGameObject->ActiveInHierarchy();
     if (bShould && !mbEnableSent) {
@@ -42,9 +46,6 @@ void Component::Sync() {
     } else if (!bShould && mbEnableSent) {
         mbEnableSent = false;
         scene.ComponentDisabled(*this);
-        // Deactivating the object stops its routines; disabling the component alone does not.
-        if ((!mGameObject->ActiveInHierarchy() || mbFreeing) && scene.Routines())
-            scene.Routines()->StopAllFor(this);
         OnDisable();
     }
 }
