@@ -401,11 +401,12 @@ void AppMain::SetupTuningVariables() {
     t.AddTuningVariable("Set Played Tutorial", played, [this] {
         if (Platform::PreferenceStore* p = Prefs())
             p->SetInt(PlayerPrefUtils::FIRST_TIME_TUTORIAL, static_cast<int>(mTuningManager->GetValue("Set Played Tutorial")));
-    });
+    }, K::Action); // a saved file would otherwise undo the player's finished tutorial at every launch
     t.AddTuningVariable("Toggle Save Gift Time", mbToggleGiftTime ? 1.0f : 0.0f,
                         [this, on] { mbToggleGiftTime = on("Toggle Save Gift Time"); });
     t.AddTuningVariable("Reset Achievements", mbResetAchievements ? 1.0f : 0.0f,
-                        [this, on] { mbResetAchievements = on("Reset Achievements"); });
+                        [this, on] { mbResetAchievements = on("Reset Achievements"); },
+                        K::Action); // loading a file saved with it on would wipe earned achievements
     t.AddTuningVariable("Free Boost Spins", mbDebugFreeSpin ? 1.0f : 0.0f,
                         [this, on] { mbDebugFreeSpin = on("Free Boost Spins"); });
     t.AddTuningVariable("Tune Swipe Vel", mSwipeMaxVelocity,

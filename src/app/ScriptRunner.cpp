@@ -149,6 +149,12 @@ ScriptRunner::ScriptRunner(std::vector<Step> steps) : mSteps(std::move(steps)) {
 ScriptRunner::~ScriptRunner() { Engine::Log::RemoveSink(mSinkHandle); }
 
 void ScriptRunner::Tick(Engine::Runtime& runtime) {
+    // Steps begin once the scene has run its first frame (every Start done),
+    // as a player's first touch would.
+    if (!mbStarted) {
+        mbStarted = true;
+        return;
+    }
     if (mbWaiting) {
         if (mFramesLeft > 0) {
             if (--mFramesLeft > 0) return;

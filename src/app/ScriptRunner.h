@@ -59,6 +59,7 @@ private:
 
     std::vector<Step> mSteps;
     size_t mNext = 0;
+    bool mbStarted = false;
     bool mbWaiting = false;
     int64_t mFramesLeft = 0;
     double mWaitUntil = 0; // game seconds
