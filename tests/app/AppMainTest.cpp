@@ -250,11 +250,14 @@ TEST_F(AppMainScene, FlicksLastOneFrame) {
 
 TEST_F(AppMainScene, SavedTuningFileDoesNotFireDebugActionsAtLaunch) {
     Boot();
-    ASSERT_TRUE(app->GlobalTuningManager()->SerializeTuningManager());
+    ASSERT_TRUE(app->GlobalTuningManager()->SerializeTuningManager()); // holds "Set Played Tutorial" = 0
+    prefs->SetInt(PlayerPrefUtils::FIRST_TIME_TUTORIAL, 1);             // the player finishes the tutorial later
+    prefs->Save();
     TearDown();
     folder.WriteRaw("metrics.bin", "coins");
     Boot();
     EXPECT_TRUE(folder.Has("metrics.bin"));
+    EXPECT_EQ(prefs->GetInt(PlayerPrefUtils::FIRST_TIME_TUTORIAL), 1);
     // Editing the action on the debug screen does run it.
     app->GlobalTuningManager()->EditTuningVariable("Delete User Data", 0);
     EXPECT_FALSE(folder.Has("metrics.bin"));
