@@ -47,22 +47,24 @@ Decoded Decode(std::string_view text, size_t at) {
     return {0, 0};
 }
 
-void Encode(std::string& out, char32_t cp) {
+// Writes at `at` and returns the position after; the caller has made room.
+char* Encode(char* at, char32_t cp) {
     if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
+        *at++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *at++ = static_cast<char>(0xC0 | (cp >> 6));
+        *at++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *at++ = static_cast<char>(0xE0 | (cp >> 12));
+        *at++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *at++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *at++ = static_cast<char>(0xF0 | (cp >> 18));
+        *at++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *at++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *at++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return at;
 }
 
 bool IsEven(char32_t cp) { return (cp & 1) == 0; }
@@ -97,40 +99,51 @@ char32_t UpperOf(char32_t cp) {
     return cp;
 }
 
-template <typename MapOne>
-void AppendMapped(std::string& out, std::string_view text, MapOne&& mapOne) {
+// No mapping here makes a character longer in UTF-8 (even "ß" → "SS" is two
+// bytes for two), so the output fits in the input's size and is written in place.
+template <typename MapAscii, typename MapOne>
+void AppendMapped(std::string& out, std::string_view text, MapAscii&& mapAscii, MapOne&& mapOne) {
+    const size_t start = out.size();
+    out.resize(start + text.size());
+    char* write = out.data() + start;
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
-            mapOne(out, static_cast<char32_t>(c));
+            *write++ = mapAscii(static_cast<char>(c));
             ++i;
             continue;
         }
         Decoded d = Decode(text, i);
         if (d.length == 0) {
-            out.push_back(text[i]); // malformed: keep the byte, casing is not worth losing text over
+            *write++ = text[i]; // malformed: keep the byte, casing is not worth losing text over
             ++i;
             continue;
         }
-        mapOne(out, d.codePoint);
+        write = mapOne(write, d.codePoint);
         i += d.length;
     }
+    out.resize(static_cast<size_t>(write - out.data()));
 }
 
 } // namespace
 
 void Utf8Case::AppendLower(std::string& out, std::string_view text) {
-    AppendMapped(out, text, [](std::string& o, char32_t cp) { Encode(o, LowerOf(cp)); });
+    AppendMapped(
+        out, text, [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; },
+        [](char* at, char32_t cp) { return Encode(at, LowerOf(cp)); });
 }
 
 void Utf8Case::AppendUpper(std::string& out, std::string_view text) {
-    AppendMapped(out, text, [](std::string& o, char32_t cp) {
-        if (cp == 0xDF) {
-            o += "SS";
-            return;
-        }
-        Encode(o, UpperOf(cp));
-    });
+    AppendMapped(
+        out, text, [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; },
+        [](char* at, char32_t cp) {
+            if (cp == 0xDF) {
+                *at++ = 'S';
+                *at++ = 'S';
+                return at;
+            }
+            return Encode(at, UpperOf(cp));
+        });
 }
 
 std::string Utf8Case::ToLower(std::string_view text) {
