@@ -25,6 +25,7 @@
 #include "platform/DesktopWindow.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PreferenceStore.h"
+#include "toolbox/LocalizationDatabase.h"
 
 namespace Frostrun {
 
@@ -142,6 +143,8 @@ int GameApp::Run(const CommandLine& options) {
     Platform::DeviceInfo& device = Platform::DeviceInfo::Current();
     device.SetHeadless(options.bHeadless);
     if (!options.language.empty()) device.SetLanguageOverride(options.language);
+    // Numbers group digits the device's way, whatever language the game shows.
+    Tinmoth::Toolbox::LocalizationDatabase::SetNumberLocale(device.Language());
 
     Platform::DataFolder dataFolder(options.dataDir.empty() ? Platform::DataFolder::DefaultRoot() : options.dataDir);
     Platform::PreferenceStore prefs(dataFolder);
