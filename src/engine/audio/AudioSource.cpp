@@ -10,8 +10,8 @@
 namespace Engine {
 
 void AudioSource::ReadFields(const Json& fields) {
-    std::string clip = JsonReader::GetString(fields, "clip");
-    if (!clip.empty()) mVoice.SetClip(LoadClip(clip));
+    // Made on first play: long clips (music beds) would otherwise all be built at start-up.
+    mClipReference = JsonReader::GetString(fields, "clip");
     std::string group = JsonReader::GetString(fields, "group", "SFX");
     if (std::optional<AudioGroup> g = FindAudioGroup(group)) mVoice.SetGroup(*g);
     else Log::Warning("AudioSource: unknown mixer group " + group);
@@ -23,6 +23,14 @@ void AudioSource::ReadFields(const Json& fields) {
 
 void AudioSource::Awake() {
     if (mbPlayOnAwake) Play();
+}
+
+void AudioSource::Play() {
+    if (!mClipReference.empty()) {
+        if (!mVoice.Clip()) mVoice.SetClip(LoadClip(mClipReference));
+        mClipReference.clear();
+    }
+    mVoice.Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }

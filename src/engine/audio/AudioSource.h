@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/audio/AudioVoice.h"
@@ -23,13 +24,16 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    void Play() { mVoice.Play(); } // restarts the clip; a sound still playing is cut off
+    void Play(); // restarts the clip; a sound still playing is cut off
     void Stop() { mVoice.Stop(); }
     bool IsPlaying() const { return mVoice.IsPlaying(); }
 
     AudioVoice& Voice() { return mVoice; }
     const AudioVoice& Voice() const { return mVoice; }
-    void SetClip(ClipPtr clip) { mVoice.SetClip(std::move(clip)); }
+    void SetClip(ClipPtr clip) {
+        mClipReference.clear();
+        mVoice.SetClip(std::move(clip));
+    }
     const ClipPtr& Clip() const { return mVoice.Clip(); }
     void SetLoop(bool bLoop) { mVoice.SetLoop(bLoop); }
 
@@ -39,6 +43,7 @@ public:
 
 private:
     AudioVoice mVoice; // plays through AudioDevice::Current()
+    std::string mClipReference; // the template's clip, not made yet; empty once made
     bool mbPlayOnAwake = false;
 };
 
