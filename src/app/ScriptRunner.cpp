@@ -9,6 +9,7 @@
 #include "app/TuningManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/time/Time.h"
+#include "platform/DataFolder.h"
 #include "platform/PreferenceStore.h"
 #include "toolbox/LocalizationDatabase.h"
 
@@ -113,6 +114,10 @@ bool ScriptRunner::Parse(std::string_view text, std::vector<Step>& steps, std::s
                 step.name = std::string(Word(rest));
                 step.value = Unescape(rest);
                 if (step.name.empty() || step.value.empty()) return fail("expect text needs a key and a text");
+            } else if (what == "file" || what == "nofile") {
+                step.kind = what == "file" ? Kind::ExpectFile : Kind::ExpectNoFile;
+                step.name = std::string(rest);
+                if (step.name.empty()) return fail("expect " + std::string(what) + " needs a path");
             } else {
                 return fail("unknown expectation");
             }
@@ -242,6 +247,15 @@ void ScriptRunner::Run(const Step& step, Engine::Runtime& runtime) {
         std::string actual = app ? app->GetLocString(step.name) : "(no controller)";
         Check(step, actual == step.value, "expected text " + step.name + " = \"" + step.value + "\", got \"" +
                                               actual + "\"");
+        break;
+    }
+    case Kind::ExpectFile:
+    case Kind::ExpectNoFile: {
+        Platform::DataFolder* data = AppServices::Current().dataFolder;
+        bool bExists = data && data->Exists(step.name);
+        bool bWanted = step.kind == Kind::ExpectFile;
+        Check(step, bExists == bWanted,
+              std::string(bWanted ? "expected file " : "expected no file ") + step.name + " in the data folder");
         break;
     }
     case Kind::TuningSet: {

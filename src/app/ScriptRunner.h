@@ -20,7 +20,7 @@ class ScriptRunner {
 public:
     enum class Kind {
         Frames, Wait, Command, Suspend, Resume, Quit,
-        ExpectState, ExpectPref, ExpectLog, ExpectText,
+        ExpectState, ExpectPref, ExpectLog, ExpectText, ExpectFile, ExpectNoFile,
         TuningSet, TuningSave, TuningLoad
     };
 

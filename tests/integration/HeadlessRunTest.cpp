@@ -117,7 +117,7 @@ TEST_F(HeadlessRun, SavedTuningLeavesTheSaveAndSettingsAlone) {
     ASSERT_TRUE(folder.Has("data/tuning.json"));
     folder.WriteRaw("data/metrics.bin", "player progress");
     std::string prefsBefore = folder.ReadRaw("data/prefs.json");
-    RunResult second = Run("frames 3\n");
+    RunResult second = Run("frames 3\nexpect file tuning.json\nexpect file metrics.bin\nexpect nofile prefs.json.bad\n");
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(folder.ReadRaw("data/metrics.bin"), "player progress");
     EXPECT_EQ(folder.ReadRaw("data/prefs.json"), prefsBefore);
