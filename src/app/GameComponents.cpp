@@ -5,6 +5,8 @@
 #include "audio/sfxMusicController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "progression/GiftManager.h"
+#include "progression/SimpleGameTimer.h"
 #include "rider/InputMapper.h"
 
 namespace Frostrun {
@@ -13,7 +15,9 @@ void RegisterGameComponents() {
     using Engine::ComponentRegistry;
     ComponentRegistry::Register<Engine::AudioSource>("AudioSource");
     ComponentRegistry::Register<AppMain>("AppMain");
+    ComponentRegistry::Register<GiftManager>("GiftManager");
     ComponentRegistry::Register<InputMapper>("InputMapper");
+    ComponentRegistry::Register<SimpleGameTimer>("SimpleGameTimer");
     ComponentRegistry::Register<SoundBank>("SoundBank");
     ComponentRegistry::Register<sfxMusicController>("sfxMusicController");
 }
