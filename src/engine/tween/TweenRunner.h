@@ -29,8 +29,8 @@ public:
     TweenRunner(const TweenRunner&) = delete;
     TweenRunner& operator=(const TweenRunner&) = delete;
 
-    // ---- Once per frame: seconds of game time (scaled) and of real time. Tweens started
-    // during the tick (in callbacks) take their first step on the next one.
+    // ---- Once per frame: seconds of game time (scaled) and of real time. Tweens step in the
+    // order they started; those started during the tick (in callbacks) step first on the next one.
     void Update(float deltaScaled, float deltaUnscaled);
 
     // ---- Starting. "To" tweens read the start value when their delay has passed. Pointer
