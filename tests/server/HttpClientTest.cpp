@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/AllocationCounter.h"
 #include "platform/HttpClient.h"
 #include "platform/TempFolder.h"
 #include "server/GameDataServerProcess.h"
@@ -194,4 +195,14 @@ TEST(HttpClientAddresses, OnlyHttpAndHttpsAreRequested) {
         EXPECT_EQ(request->Body(), "");
     }
     EXPECT_EQ(client.InFlight(), 0u);
+}
+
+TEST_F(GameDataServerRunning, IdlePollAllocatesNothing) {
+    StartServer();
+    HttpRequestPtr request = client.PostForm(GetDataUrl(), {{"file", "gamedata/characters.json"}});
+    PollUntilDone(client, request);
+    ASSERT_TRUE(request->Succeeded()) << request->Error();
+    std::uint64_t before = Engine::AllocationCounter::Count();
+    for (int i = 0; i < 100; ++i) client.Poll();
+    EXPECT_EQ(Engine::AllocationCounter::Count(), before);
 }
