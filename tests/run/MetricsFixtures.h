@@ -38,7 +38,8 @@ inline Frostrun::UnlockList::Sources FixtureCatalogue() {
     return sources;
 }
 
-// Version 2: high scores and counters only.
+// The same player in each version: v2 scores and counters, v3 adds avatar-enum
+// unlocks (Flip, Panda ski) and 2 slots, v4 the same unlocks as GUIDs and 3 slots.
 inline Frostrun::SerializeMetricData FixtureRecord(int version) {
     Frostrun::SerializeMetricData record;
     record.mVersion = version;
