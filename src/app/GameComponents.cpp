@@ -3,6 +3,7 @@
 #include "app/AppMain.h"
 #include "audio/SoundBank.h"
 #include "audio/sfxMusicController.h"
+#include "content/RaycastAdjustPosition.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "progression/GiftManager.h"
@@ -17,6 +18,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<AppMain>("AppMain");
     ComponentRegistry::Register<GiftManager>("GiftManager");
     ComponentRegistry::Register<InputMapper>("InputMapper");
+    ComponentRegistry::Register<RaycastAdjustPosition>("RaycastAdjustPosition");
     ComponentRegistry::Register<SimpleGameTimer>("SimpleGameTimer");
     ComponentRegistry::Register<SoundBank>("SoundBank");
     ComponentRegistry::Register<sfxMusicController>("sfxMusicController");
