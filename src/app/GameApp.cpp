@@ -173,7 +173,7 @@ int GameApp::Run(const CommandLine& options) {
     runtime.SetHost(&host);
 
     AppServices& services = AppServices::Current();
-    services = AppServices{&runtime, &dataFolder, &prefs, &audio, options.seed};
+    services = AppServices{&runtime, &dataFolder, &prefs, &audio, options.seed, options.serverUrl, options.probeUrl};
 
     RegisterGameComponents();
     runtime.AddEndOfUpdateHook([&audio] { audio.Update(Engine::Time::UnscaledDeltaTime()); });

@@ -13,6 +13,9 @@
 namespace Frostrun {
 
 void RegisterGameComponents() {
+    static bool bRegistered = false; // tests and tools call this more than once
+    if (bRegistered) return;
+    bRegistered = true;
     using Engine::ComponentRegistry;
     ComponentRegistry::Register<Engine::AudioSource>("AudioSource");
     ComponentRegistry::Register<AppMain>("AppMain");

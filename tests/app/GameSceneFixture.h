@@ -35,7 +35,7 @@ protected:
         audio->Init();
         runtime = std::make_unique<Engine::Runtime>();
         runtime->Clock().SetFixedFrameDelta(1.0 / 60.0);
-        Frostrun::AppServices::Current() = {runtime.get(), data.get(), prefs.get(), audio.get(), 1u};
+        Frostrun::AppServices::Current() = {runtime.get(), data.get(), prefs.get(), audio.get(), 1u, {}, {}};
         Frostrun::RegisterGameComponents();
         ASSERT_TRUE(runtime->GetScene().Load("Game"));
         Step(1);

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <string>
 
@@ -115,11 +117,14 @@ TEST_F(HeadlessRun, SavedTuningLeavesTheSaveAndSettingsAlone) {
     RunResult first = Run("tuning set Swipe Min Distance 22\ntuning save\nexpect pref LowPowerModeToggle 0\n");
     ASSERT_EQ(first.status, 0) << first.output;
     ASSERT_TRUE(folder.Has("data/tuning.json"));
-    folder.WriteRaw("data/metrics.bin", "player progress");
+    std::ifstream fixture(std::string(FROSTRUN_TEST_DATA) + "/metrics/metrics_v4.bin", std::ios::binary);
+    std::string save((std::istreambuf_iterator<char>(fixture)), {});
+    ASSERT_FALSE(save.empty());
+    folder.WriteRaw("data/metrics.bin", save);
     std::string prefsBefore = folder.ReadRaw("data/prefs.json");
     RunResult second = Run("frames 3\nexpect file tuning.json\nexpect file metrics.bin\nexpect nofile prefs.json.bad\n");
     EXPECT_EQ(second.status, 0) << second.output;
-    EXPECT_EQ(folder.ReadRaw("data/metrics.bin"), "player progress");
+    EXPECT_EQ(folder.ReadRaw("data/metrics.bin"), save);
     EXPECT_EQ(folder.ReadRaw("data/prefs.json"), prefsBefore);
 }
 
