@@ -39,7 +39,7 @@ struct HeadlessGame {
         audio->Init();
         runtime = std::make_unique<Engine::Runtime>();
         runtime->Clock().SetFixedFrameDelta(1.0 / 60.0);
-        Frostrun::AppServices::Current() = {runtime.get(), data.get(), prefs.get(), audio.get(), 1u, {}, {}};
+        Frostrun::AppServices::Current() = {runtime.get(), data.get(), prefs.get(), audio.get(), 1u, {}, {}, 0};
         Frostrun::RegisterGameComponents();
         runtime->AddEndOfFrameHook([this] { prefs->Flush(); });
         runtime->GetScene().Load("Game");

@@ -1,5 +1,7 @@
 #include "app/AppMain.h"
 
+#include <algorithm>
+
 #include "app/AppServices.h"
 #include "app/GameInit.h"
 #include "content/AssetLoader.h"
@@ -77,6 +79,12 @@ void AppMain::Init() {
 
     // 2. The game-data server client: creates the cache folders and reads the cached manifest.
     mHttp = std::make_unique<Platform::HttpClient>();
+    if (services.netTimeoutSeconds > 0) {
+        Platform::HttpClient::Settings settings = mHttp->GetSettings();
+        settings.totalTimeoutMs = static_cast<long>(services.netTimeoutSeconds * 1000.0);
+        settings.connectTimeoutMs = std::min(settings.connectTimeoutMs, settings.totalTimeoutMs);
+        mHttp->SetSettings(settings);
+    }
     if (Platform::DataFolder* data = Data()) {
         mServerMan = std::make_unique<VelmoraServer::Server>(
             *data, *mHttp, services.serverUrl.empty() ? VelmoraServer::Server::DEFAULT_SERVER_BASE_URL : services.serverUrl,
@@ -259,13 +267,17 @@ std::optional<Engine::Json> AppMain::LoadDataSet(const char* name) {
         std::string cached = mServerMan->LoadJSONFileFromDisk(VelmoraServer::Server::SERVER_GAMEDATA_BASE_URL, fileName);
         if (!cached.empty()) {
             Engine::JsonParseResult parsed = Engine::JsonReader::Parse(cached, Engine::JsonEscapes::AsWritten);
-            if (parsed.value) return std::move(parsed.value);
+            if (parsed.value) {
+                Engine::Log::Info("Game data " + std::string(name) + " from the download cache");
+                return std::move(parsed.value);
+            }
             Engine::Log::Warning("Downloaded data set does not parse, using the built-in one: gamedata/" + fileName +
                                  " (" + parsed.error + ")");
         }
     }
     std::optional<std::string> text = Engine::Resources::LoadText("data/" + fileName);
     if (!text) return std::nullopt;
+    Engine::Log::Info("Game data " + std::string(name) + " built in");
     return Engine::JsonReader::Parse(*text, Engine::JsonEscapes::AsWritten).value;
 }
 

@@ -21,6 +21,7 @@ struct AppServices {
     std::optional<uint32_t> seed; // --seed: deterministic randomness
     std::string serverUrl;        // --server: game-data server base; empty = the built-in default
     std::string probeUrl;         // --probe-url: connectivity probe; empty = the server base
+    double netTimeoutSeconds = 0; // --net-timeout: whole-request limit; 0 = the HTTP client's default
 
     static AppServices& Current();
 };

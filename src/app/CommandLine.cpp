@@ -18,7 +18,7 @@ bool ParseNumber(const std::string& text, T& value) {
 const char* CommandLine::Usage() {
     return "usage: frostrun [--headless] [--data-dir DIR] [--assets DIR] [--fixed-dt SECONDS] [--seed N]\n"
            "                [--frames N] [--language NAME] [--script FILE] [--stats FILE]\n"
-           "                [--server URL] [--probe-url URL]\n";
+           "                [--server URL] [--probe-url URL] [--net-timeout SECONDS]\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -55,6 +55,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             }
         } else if (flag == "--probe-url") {
             if (!value(out.probeUrl)) return false;
+        } else if (flag == "--net-timeout") {
+            if (!value(v)) return false;
+            double seconds = 0;
+            if (!ParseNumber(v, seconds) || !std::isfinite(seconds) || seconds <= 0 || seconds > 600) {
+                error = "--net-timeout needs a number of seconds up to 600, got " + v;
+                return false;
+            }
+            out.netTimeoutSeconds = seconds;
         } else if (flag == "--fixed-dt") {
             if (!value(v)) return false;
             double dt = 0;

@@ -10,42 +10,11 @@
 #include <string>
 
 #include "engine/resources/Json.h"
-#include "platform/TempFolder.h"
+#include "integration/HeadlessGame.h"
 
-namespace {
-
-struct RunResult {
-    int status = -1;
-    std::string output; // stdout and stderr together
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-class HeadlessRun : public ::testing::Test {
-protected:
-    RunResult Run(const std::string& script, const std::string& extra = "") {
-        folder.WriteRaw("script.txt", script);
-        std::string command = std::string(FROSTRUN_BINARY) + " --headless --data-dir " + Quote(folder / "data") +
-                              " --script " + Quote(folder / "script.txt") + " " + extra + " 2>&1";
-        RunResult result;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return result;
-        std::array<char, 4096> buffer;
-        size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-        int raw = ::pclose(pipe);
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return result;
-    }
-
-    FrostrunTest::TempFolder folder;
-};
-
-} // namespace
+using FrostrunTest::HeadlessRun;
+using FrostrunTest::RunResult;
+using FrostrunTest::Quote;
 
 TEST_F(HeadlessRun, WalksTheMenusAndSurvivesAnInvalidCommand) {
     RunResult r = Run(R"(# a walk through the menus
