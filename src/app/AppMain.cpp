@@ -361,6 +361,9 @@ void AppMain::StartGiftTimer() {
     }
     if (!PlayerPrefUtils::PlayedFirstTimeTutorial()) {
         mGiftManager->RemovePlayerPrefGiftTime();
+        // The countdown loaded at the manager's start would be stored again at
+        // the next suspend, undoing the delete.
+        mGiftManager->ClearCountdown();
         return;
     }
     if (!mGiftManager->LoadGiftTime()) mGiftManager->StartCountdownTimer();

@@ -161,6 +161,13 @@ void GiftManager::RemovePlayerPrefGiftTime() {
     if (Platform::PreferenceStore* prefs = PlayerPrefUtils::Prefs()) prefs->DeleteKey(GIFT_TIME_KEY);
 }
 
+void GiftManager::ClearCountdown() {
+    if (mCountdown) StopRoutine(mCountdown);
+    mCountdown = {};
+    mTimer.reset();
+    mGiftMode = GiftMode::NONE;
+}
+
 void GiftManager::LoadFromPlayerPrefs() {
     Platform::PreferenceStore* prefs = PlayerPrefUtils::Prefs();
     if (!prefs) return;

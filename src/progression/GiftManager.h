@@ -70,6 +70,8 @@ public:
     bool LoadGiftTime();
     void SaveGiftTime();
     void RemovePlayerPrefGiftTime();
+    // Forgets the countdown in memory (mode NONE), so a later save stores nothing.
+    void ClearCountdown();
     void LoadFromPlayerPrefs();
     void SaveToPlayerPrefs();
     void InitPlayerPrefs();

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/GameSceneFixture.h"
+#include "app/PlayerPrefUtils.h"
 #include "content/AssetLoader.h"
 #include "content/CharAssetInfo.h"
 #include "engine/core/Log.h"
@@ -239,4 +240,31 @@ TEST_F(GameDataChain, ResumeReloadsOnlyWhenTheManifestChanged) {
     ASSERT_TRUE(WaitForDataLoads(2));
     EXPECT_EQ(StarterCost(), 22);
     EXPECT_EQ(app->GetCurrentUIState(), Frostrun::AppState::MainMenu); // the reload went back to the menu
+}
+
+TEST_F(GameDataChain, AStoredLevelTheMapLacksBecomesWorldOneLevelOne) {
+    folder.WriteRaw("prefs.json", R"({"CurrSelectedWorldId": 7, "CurrSelectedLevelId": 3})");
+    Boot();
+    ASSERT_TRUE(WaitForDataLoads(1));
+    EXPECT_EQ(prefs->GetInt(Frostrun::PlayerPrefUtils::CURR_SELECTED_WORLD_ID_KEY), 1);
+    EXPECT_EQ(prefs->GetInt(Frostrun::PlayerPrefUtils::CURR_SELECTED_LEVEL_ID_KEY), 1);
+}
+
+TEST_F(GameDataChain, GiftCountdownStartsOnlyAfterTheTutorial) {
+    using Frostrun::PlayerPrefUtils;
+    struct Case { const char* name; int tutorial; bool bExpectStoredTime; };
+    const Case cases[] = {{"tutorial played", 1, true}, {"tutorial not played", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder / "prefs.json");
+        // An old stored gift time must go while the tutorial is unplayed.
+        folder.WriteRaw("prefs.json", std::string(R"({"FirstTimeTutorial": )") + std::to_string(c.tutorial) +
+                                          R"(, "GiftManDateTimeRemaining": "5248699776000000000"})");
+        Relaunch();
+        ASSERT_TRUE(WaitForDataLoads(1));
+        runtime->Suspend(); // saves the gift state
+        std::string stored = prefs->GetString(PlayerPrefUtils::GIFTMAN_DATETIME_REMAINING);
+        EXPECT_EQ(!stored.empty(), c.bExpectStoredTime) << stored;
+        runtime->Resume();
+    }
 }
