@@ -48,13 +48,14 @@ void GlyphAtlas::ForgetTexture() {
     mTexture = 0;
     mShelfX = mShelfY = mShelfHeight = 0;
     mbFullReported = false;
+    ++mGeneration;
 }
 
 const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t codePoint) {
     TextureStore* store = TextureStore::Current();
     // Ids from another store mean nothing to this one: start the atlas again.
     if (store != mStore) {
-        ForgetTexture();
+        if (!mGlyphs.empty()) ForgetTexture();
         mStore = store;
     }
     auto [it, bNew] = mGlyphs.try_emplace(codePoint);

@@ -38,6 +38,10 @@ public:
     int PixelSize() const { return mPixelSize; }
     TextureId Texture() const { return mTexture; }   // 0 until the first glyph, or with no store
     int TextureSize() const { return mTextureSize; }
+    // Changes when the atlas starts again (a new texture store): laid-out texts must lay out again.
+    unsigned Generation() const { return mGeneration; }
+    // False once the renderer's store changed: the next Get starts the atlas again.
+    bool InCurrentStore() const { return mGlyphs.empty() || mStore == TextureStore::Current(); }
 
 private:
     void Rasterize(char32_t codePoint, Glyph& glyph);
@@ -53,6 +57,7 @@ private:
     int mLineHeight = 0;
     int mLineSkip = 0;
     int mShelfX = 0, mShelfY = 0, mShelfHeight = 0;  // packing cursor, pixels
+    unsigned mGeneration = 0;
     bool mbFullReported = false;
 };
 

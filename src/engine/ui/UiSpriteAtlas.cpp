@@ -14,13 +14,17 @@ TextureId UiSpriteAtlas::Texture(UiSprite sprite) {
     // A new renderer (a new store) means the old ids mean nothing there.
     if (store != mStore) {
         for (TextureId& id : mTextures) id = 0;
+        for (bool& bFailed : mbFailed) bFailed = false;
         mStore = store;
     }
     TextureId& id = mTextures[static_cast<int>(sprite)];
-    if (id == 0) {
+    if (id == 0 && !mbFailed[static_cast<int>(sprite)]) {
         auto pixels = ShapeRasterizer::Rasterize(sprite, SPRITE_SIZE);
         id = store->Create(SPRITE_SIZE, SPRITE_SIZE, pixels.data());
-        if (id == 0) Log::Warning("UI sprite texture could not be made");
+        if (id == 0) {
+            mbFailed[static_cast<int>(sprite)] = true;
+            Log::Warning("UI sprite texture could not be made");
+        }
     }
     return id;
 }

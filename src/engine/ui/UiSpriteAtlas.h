@@ -23,6 +23,7 @@ public:
 
 private:
     TextureId mTextures[static_cast<int>(UiSprite::COUNT)] = {}; // 0 means not made yet
+    bool mbFailed[static_cast<int>(UiSprite::COUNT)] = {};     // the store refused it: drawn untextured
     TextureStore* mStore = nullptr; // the store the textures live in; null means none made
 };
 

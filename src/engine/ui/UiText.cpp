@@ -77,7 +77,9 @@ void UiText::SetEffect(UiTextEffect effect, const Color& color, Vec2 distance) {
 void UiText::EnsureLayout(const UiNodeFrame& frame) {
     UiRect px = frame.PixelRect();
     float scale = frame.mapScale.y;
-    if (!mbDirty && px.w == mLaidWidth && px.h == mLaidHeight && scale == mLaidScale) return;
+    UiSystem* ui = UiSystem::Current();
+    const bool bSameAtlas = ui && &ui->Fonts() == mFonts && (!mAtlas || (mAtlas->Generation() == mAtlasGeneration && mAtlas->InCurrentStore()));
+    if (!mbDirty && bSameAtlas && px.w == mLaidWidth && px.h == mLaidHeight && scale == mLaidScale) return;
     Layout(px.w, px.h, scale);
 }
 
@@ -145,10 +147,13 @@ void UiText::Layout(float width, float height, float scale) {
     mPlaces.clear();
     mLines.clear();
     mAtlas = nullptr;
+    mFonts = nullptr;
+    mLineHeightPixels = 0;
     mBlockWidth = mBlockHeight = 0;
     UiSystem* ui = UiSystem::Current();
     if (!ui) return;
     FontLibrary& fonts = ui->Fonts();
+    mFonts = &fonts;
     auto pixelsFor = [&](float size) { return std::max(1, static_cast<int>(std::lround(size * mScale))); };
 
     float size = mFontSize;
@@ -171,8 +176,10 @@ void UiText::Layout(float width, float height, float scale) {
     mUsedSize = size;
     mAtlas = fonts.Atlas(mStyle, pixelsFor(size));
     if (!mAtlas) return;
+    mLineHeightPixels = mAtlas->LineHeight();
     BreakLines(*mAtlas, width);
     Emit(*mAtlas, width, height);
+    mAtlasGeneration = mAtlas->Generation();
 }
 
 void UiText::Emit(GlyphAtlas& atlas, float width, float height) {
@@ -251,7 +258,7 @@ void UiText::Fill(UiDrawList& list, const UiNodeFrame& frame, int clip) {
 
 Vec2 UiText::TextSize() const { return {mBlockWidth / mScale, mBlockHeight / mScale}; }
 
-float UiText::LineHeight() const { return mAtlas ? mAtlas->LineHeight() / mScale : mFontSize; }
+float UiText::LineHeight() const { return mLineHeightPixels > 0 ? mLineHeightPixels / mScale : mFontSize; }
 
 Vec2 UiText::CaretPosition(std::size_t byteIndex) const {
     for (const Place& p : mPlaces)

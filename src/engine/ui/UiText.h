@@ -82,7 +82,10 @@ private:
     std::vector<UiQuad> mGlyphQuads;  // pixels from the rect's top-left, white
     std::vector<Line> mLines;
     std::vector<Place> mPlaces;       // one per character, then one past the end
-    GlyphAtlas* mAtlas = nullptr;     // the atlas the quads use; null when no font
+    GlyphAtlas* mAtlas = nullptr;     // the atlas the quads use; null when no font (valid while mFonts is current)
+    const FontLibrary* mFonts = nullptr; // the library mAtlas belongs to; null before the first layout
+    unsigned mAtlasGeneration = 0;
+    int mLineHeightPixels = 0;
     float mLaidWidth = -1, mLaidHeight = -1, mLaidScale = -1; // pixels, pixels, pixels per unit
     float mUsedSize = 0;
     float mScale = 1;                 // pixels per canvas unit at the last layout

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/AllocationCounter.h"
+#include "engine/core/Log.h"
 #include "engine/resources/Json.h"
 #include "engine/ui/ShapeRasterizer.h"
 #include "engine/ui/UiButton.h"
@@ -184,4 +185,41 @@ TEST(Utf8, WalksWholeCharacters) {
     EXPECT_EQ(Engine::Utf8::NextBoundary(word, 1), 3u);
     EXPECT_EQ(Engine::Utf8::PreviousBoundary(word, 3), 1u);
     EXPECT_EQ(Engine::Utf8::PreviousBoundary(word, 2), 1u);
+}
+
+namespace {
+// A renderer that cannot make textures (out of memory, lost context).
+class RefusingStore : public UiTest::MemoryTextureStore {
+public:
+    Engine::TextureId Create(int, int, const std::uint8_t*) override { return 0; }
+};
+} // namespace
+
+TEST(UiFrame, ANewRendererGetsEveryTextureAgain) {
+    UiTest::UiWorld world;
+    auto* text = world.Add("Label", nullptr, {0, 0}, {600, 100})->AddComponent<Engine::UiText>();
+    text->SetText("Snow");
+    world.Add("Icon", nullptr, {0, 200}, {64, 64})->AddComponent<Engine::UiImage>()->SetSprite(Engine::UiSprite::Lock);
+    world.Frame();
+
+    UiTest::MemoryTextureStore second;
+    Engine::TextureStore::SetCurrent(&second);
+    world.Frame();
+    EXPECT_EQ(second.creates, 2); // the glyph atlas and the lock
+    EXPECT_GE(second.updates, 3); // S n o w
+    for (const Engine::UiQuad& q : world.list.quads) EXPECT_TRUE(second.textures.count(q.texture));
+    Engine::TextureStore::SetCurrent(&world.store);
+}
+
+TEST(UiFrame, ARefusedSpriteTextureIsReportedOnceAndDrawnPlain) {
+    UiTest::UiWorld world;
+    RefusingStore refusing;
+    Engine::TextureStore::SetCurrent(&refusing);
+    Engine::LogCapture capture;
+    world.Add("Icon", nullptr, {0, 0}, {64, 64})->AddComponent<Engine::UiImage>()->SetSprite(Engine::UiSprite::Star);
+    for (int i = 0; i < 3; ++i) world.Frame();
+    EXPECT_EQ(capture.CountContaining("UI sprite texture could not be made"), 1);
+    ASSERT_EQ(world.list.quads.size(), 1u);
+    EXPECT_EQ(world.list.quads[0].texture, 0u);
+    Engine::TextureStore::SetCurrent(&world.store);
 }

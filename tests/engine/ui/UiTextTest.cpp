@@ -166,6 +166,11 @@ TEST(UiText, UnchangedTextIsNeitherLaidOutNorUploadedAgain) {
     EXPECT_EQ(label.store.updates, uploads);
     EXPECT_EQ(label.text->LayoutCount(), 1);
 
+    // An empty label is laid out once too.
+    auto* empty = label.Add("Empty", nullptr, {0, 1000}, {600, 100})->AddComponent<UiText>();
+    for (int i = 0; i < 3; ++i) label.Frame();
+    EXPECT_EQ(empty->LayoutCount(), 1);
+
     // Moving the label keeps its layout.
     label.text->gameObject()->GetComponent<Engine::RectTransform>()->SetAnchoredPosition({300, 300});
     label.Frame();
