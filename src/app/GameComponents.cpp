@@ -6,6 +6,17 @@
 #include "content/RaycastAdjustPosition.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiGridLayout.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiInputField.h"
+#include "engine/ui/UiScrollRect.h"
+#include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
+#include "engine/ui/UiToggle.h"
+#include "engine/ui/UiToggleGroup.h"
 #include "progression/GiftManager.h"
 #include "progression/SimpleGameTimer.h"
 #include "rider/InputMapper.h"
@@ -18,6 +29,17 @@ void RegisterGameComponents() {
     bRegistered = true;
     using Engine::ComponentRegistry;
     ComponentRegistry::Register<Engine::AudioSource>("AudioSource");
+    ComponentRegistry::Register<Engine::Canvas>("Canvas");
+    ComponentRegistry::Register<Engine::RectTransform>("RectTransform");
+    ComponentRegistry::Register<Engine::UiImage>("UiImage");
+    ComponentRegistry::Register<Engine::UiText>("UiText");
+    ComponentRegistry::Register<Engine::UiButton>("UiButton");
+    ComponentRegistry::Register<Engine::UiToggle>("UiToggle");
+    ComponentRegistry::Register<Engine::UiToggleGroup>("UiToggleGroup");
+    ComponentRegistry::Register<Engine::UiSlider>("UiSlider");
+    ComponentRegistry::Register<Engine::UiInputField>("UiInputField");
+    ComponentRegistry::Register<Engine::UiScrollRect>("UiScrollRect");
+    ComponentRegistry::Register<Engine::UiGridLayout>("UiGridLayout");
     ComponentRegistry::Register<AppMain>("AppMain");
     ComponentRegistry::Register<GiftManager>("GiftManager");
     ComponentRegistry::Register<InputMapper>("InputMapper");
