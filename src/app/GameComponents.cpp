@@ -4,6 +4,7 @@
 #include "audio/SoundBank.h"
 #include "audio/sfxMusicController.h"
 #include "content/RaycastAdjustPosition.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "progression/GiftManager.h"
@@ -17,6 +18,7 @@ void RegisterGameComponents() {
     if (bRegistered) return;
     bRegistered = true;
     using Engine::ComponentRegistry;
+    ComponentRegistry::Register<Engine::Animator>("Animator");
     ComponentRegistry::Register<Engine::AudioSource>("AudioSource");
     ComponentRegistry::Register<AppMain>("AppMain");
     ComponentRegistry::Register<GiftManager>("GiftManager");
