@@ -4,6 +4,7 @@
 #include "audio/SoundBank.h"
 #include "audio/sfxMusicController.h"
 #include "content/RaycastAdjustPosition.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
@@ -28,6 +29,7 @@ void RegisterGameComponents() {
     if (bRegistered) return;
     bRegistered = true;
     using Engine::ComponentRegistry;
+    ComponentRegistry::Register<Engine::Animator>("Animator");
     ComponentRegistry::Register<Engine::AudioSource>("AudioSource");
     ComponentRegistry::Register<Engine::Canvas>("Canvas");
     ComponentRegistry::Register<Engine::RectTransform>("RectTransform");
