@@ -1,5 +1,7 @@
 #include "content/ObjectPool.h"
 
+#include "engine/animation/Animator.h"
+
 #include "app/GameUtils.h"
 #include "content/AssetInfo.h"
 #include "content/AssetLoader.h"
@@ -102,7 +104,10 @@ GameObject* ObjectPool::TakeIdleCopy(IdleList& list, GameObject* parent) {
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
         copy->SetActive(true);
         if (parent) copy->SetParent(parent, false);
-        // Our engine has no animators, so there is no animation state to restart here.
+        // A reused copy starts its current animation from the beginning again.
+        if (auto* own = copy->GetComponent<Engine::Animator>()) own->Play(own->CurrentStateName(), 0.0f);
+        if (auto* first = copy->GetComponentInChildren<Engine::Animator>())
+            first->Play(first->CurrentStateName(), 0.0f);
         return copy;
     }
     return nullptr;
