@@ -101,6 +101,10 @@ void DesktopWindow::DrawableSize(int& width, int& height) const {
     if (mWindow) SDL_GL_GetDrawableSize(mWindow, &width, &height);
 }
 
+void DesktopWindow::SetVsync(bool bOn) {
+    if (mContext && SDL_GL_SetSwapInterval(bOn ? 1 : 0) != 0) Engine::Log::Info("Window: vsync not available");
+}
+
 void DesktopWindow::SetFullscreen(bool bFullscreen) {
     if (!mWindow) return;
     if (SDL_SetWindowFullscreen(mWindow, bFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

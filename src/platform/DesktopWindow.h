@@ -44,6 +44,8 @@ public:
     Engine::Renderer* GetRenderer() const { return mRenderer.get(); }
     // Size in pixels of what is drawn (larger than the window size on high-DPI screens).
     void DrawableSize(int& width, int& height) const;
+    // On by default; benchmarks turn it off to see the real frame time.
+    void SetVsync(bool bOn);
     void SetFullscreen(bool bFullscreen);
     bool IsFullscreen() const { return mbFullscreen; }
     // F12 writes "screenshots/frostrun-<date>-<time>-<n>.png" under this folder (the data folder).
