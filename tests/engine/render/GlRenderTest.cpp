@@ -3,7 +3,9 @@
 // the reason, on a machine where no GL 3.3 context can be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +19,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiDrawList.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Resources.h"
 #include "platform/DesktopWindow.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -295,6 +299,57 @@ TEST_F(GlScene, ScreenshotPngRoundTrip) {
     EXPECT_EQ(data[bottomLeft + 2], 255);
     stbi_image_free(data);
     std::filesystem::remove_all(dir);
+}
+
+// The gallery's primitives under light and fog: each is drawn where its object
+// projects to, in its own hue, and the far trees fade toward the fog colour.
+TEST_F(GlScene, GalleryShowsEveryPrimitiveWhereItStands) {
+    if (!ComponentRegistry::IsRegistered("MeshRenderer")) ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+    if (!ComponentRegistry::IsRegistered("Camera")) ComponentRegistry::Register<Camera>("Camera");
+    if (!ComponentRegistry::IsRegistered("DirectionalLight"))
+        ComponentRegistry::Register<DirectionalLight>("DirectionalLight");
+    Resources::SetRoot(FROSTRUN_ASSET_DIR);
+    Scene gallery;
+    ASSERT_TRUE(gallery.Load("Gallery3D"));
+    int w = 0, h = 0;
+    window.DrawableSize(w, h);
+    renderer->Render(&gallery, w, h);
+    ASSERT_TRUE(renderer->Backend().ReadPixels(renderer->LastFrame(), pixels));
+    width = w;
+    height = h;
+    const RenderFrame& frame = renderer->LastFrame();
+    Mat4 viewProjection = frame.projection * frame.view;
+    auto project = [&](const std::string& path) {
+        GameObject* object = gallery.Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        Vec3 ndc = viewProjection.TransformPoint(object ? object->GetTransform().Position() : Vec3{});
+        int x = std::clamp(static_cast<int>((ndc.x * 0.5f + 0.5f) * width), 0, width - 1);
+        int y = std::clamp(static_cast<int>((0.5f - ndc.y * 0.5f) * height), 0, height - 1);
+        return AtPixel(x, y);
+    };
+    struct Case {
+        std::string path;
+        int dominant; // 0 red, 1 green, 2 blue
+    };
+    const Case cases[] = {
+        {"Primitives/Box", 0},      {"Primitives/Wedge", 0},  {"Primitives/Cylinder", 1},
+        {"Primitives/Cone", 1},     {"Primitives/Sphere", 2}, {"Primitives/Capsule", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Pixel p = project(c.path);
+        int channels[3] = {p.r, p.g, p.b};
+        for (int i = 0; i < 3; ++i)
+            if (i != c.dominant) {
+                EXPECT_GT(channels[c.dominant], channels[i] + 20);
+            }
+    }
+    // A far tree is much closer to the fog colour (214, 232, 245) than a near cone of the same green.
+    Pixel near = project("Primitives/Cone");
+    Pixel far = project("Primitives/FarTrees/Tree");
+    EXPECT_GT(far.b, near.b + 40);
+    EXPECT_EQ(frame.instances.size(), 13u); // nothing of the gallery is outside the view
+    if (const char* shot = std::getenv("FROSTRUN_GALLERY_SHOT")) renderer->Screenshot(shot);
 }
 
 TEST(DesktopWindowSize, ParsesTheWindowFlag) {
