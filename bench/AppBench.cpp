@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/AppMain.h"
@@ -22,15 +23,17 @@ namespace {
 
 struct HeadlessGame {
     std::string root;
+    explicit HeadlessGame(bool bKeepFolder) : HeadlessGame(bKeepFolder, 0) {}
     std::unique_ptr<Frostrun::Platform::DataFolder> data;
     std::unique_ptr<Frostrun::Platform::PreferenceStore> prefs;
     std::unique_ptr<Engine::AudioDevice> audio;
     std::unique_ptr<Engine::Runtime> runtime;
 
-    HeadlessGame() {
+    HeadlessGame() : HeadlessGame(false, 0) {}
+    HeadlessGame(bool bKeepFolder, int) {
         Engine::Log::SetPrintToStderr(false);
         root = (std::filesystem::temp_directory_path() / "frostrun-bench").string();
-        std::filesystem::remove_all(root);
+        if (!bKeepFolder) std::filesystem::remove_all(root);
         Engine::Resources::SetRoot(FROSTRUN_ASSET_DIR);
         data = std::make_unique<Frostrun::Platform::DataFolder>(root);
         prefs = std::make_unique<Frostrun::Platform::PreferenceStore>(*data);
@@ -39,19 +42,52 @@ struct HeadlessGame {
         audio->Init();
         runtime = std::make_unique<Engine::Runtime>();
         runtime->Clock().SetFixedFrameDelta(1.0 / 60.0);
-        Frostrun::AppServices::Current() = {runtime.get(), data.get(), prefs.get(), audio.get(), 1u};
+        // Nothing listens on the discard port: the manifest request fails at once.
+        Frostrun::AppServices::Current() = {runtime.get(), data.get(), prefs.get(), audio.get(), 1u, "http://127.0.0.1:9/", {}, 0};
         Frostrun::RegisterGameComponents();
         runtime->AddEndOfFrameHook([this] { prefs->Flush(); });
         runtime->GetScene().Load("Game");
-        for (int i = 0; i < 10; ++i) runtime->RunFrame();
+        for (int i = 0; i < 10000 && (!Frostrun::AppMain::global || Frostrun::AppMain::global->DataLoadCount() == 0); ++i)
+            runtime->RunFrame();
     }
     ~HeadlessGame() {
         runtime.reset();
         Frostrun::AppServices::Current() = {};
         Engine::AudioDevice::SetCurrent(nullptr);
-        std::filesystem::remove_all(root);
     }
 };
+
+// A data folder whose cache holds every data set, as after a full download.
+void FillCache(const std::string& root) {
+    std::filesystem::create_directories(root + "/gamedata/levels");
+    Engine::Json manifest = Engine::Json::array();
+    for (const char* name : {"localization", "gameinit", "worlds", "characters", "levelassets", "tricks",
+                             "pointladders", "pickups", "boosts"}) {
+        std::string file = std::string(name) + ".json";
+        std::filesystem::copy_file(std::string(FROSTRUN_ASSET_DIR) + "/data/" + file, root + "/gamedata/" + file,
+                                   std::filesystem::copy_options::overwrite_existing);
+        manifest.push_back({{"fileName", file}, {"path", "gamedata/" + file}, {"version", 1}, {"timestamp", 0}});
+    }
+    std::ofstream(root + "/gamedata/manifest.json") << manifest.dump();
+}
+
+// Scene load to the loaded main menu, in process: built-in data, or a full cache.
+void BM_StartupToLoadedMenu(benchmark::State& state) {
+    bool bCache = state.range(0) == 1;
+    std::string root = (std::filesystem::temp_directory_path() / "frostrun-bench").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(root);
+        if (bCache) FillCache(root);
+        state.ResumeTiming();
+        HeadlessGame game(true);
+        if (!Frostrun::AppMain::global || Frostrun::AppMain::global->DataLoadCount() == 0)
+            state.SkipWithError("the data did not load");
+    }
+    std::filesystem::remove_all(root);
+    state.SetLabel(bCache ? "full cache" : "built-in data");
+}
+BENCHMARK(BM_StartupToLoadedMenu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_IdleMainMenuFrame(benchmark::State& state) {
     HeadlessGame game;

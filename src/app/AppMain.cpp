@@ -1,6 +1,24 @@
 #include "app/AppMain.h"
 
+#include <algorithm>
+
 #include "app/AppServices.h"
+#include "app/GameInit.h"
+#include "content/AssetLoader.h"
+#include "content/CharAssetInfo.h"
+#include "content/ObjectPool.h"
+#include "platform/HttpClient.h"
+#include "progression/GameMap.h"
+#include "progression/LevelInfo.h"
+#include "progression/WorldInfo.h"
+#include "progression/GiftManager.h"
+#include "progression/SimpleGameTimer.h"
+#include "progression/UnlockList.h"
+#include "rider/PointScale.h"
+#include "run/GameMetrics.h"
+#include "server/Manifest.h"
+#include "server/Server.h"
+#include "services/NotificationManagerAndroid.h"
 #include "app/PlayerPrefUtils.h"
 #include "app/TuningManager.h"
 #include "audio/SoundBank.h"
@@ -57,14 +75,55 @@ void AppMain::Awake() {
 void AppMain::Init() {
     AppServices& services = AppServices::Current();
     PlayerPrefUtils::Bind({services.prefs, services.audio ? &services.audio->Mixer() : nullptr, nullptr, nullptr});
+    Engine::GameObject& self = *gameObject();
 
+    // 2. The game-data server client: creates the cache folders and reads the cached manifest.
+    mHttp = std::make_unique<Platform::HttpClient>();
+    if (services.netTimeoutSeconds > 0) {
+        Platform::HttpClient::Settings settings = mHttp->GetSettings();
+        settings.totalTimeoutMs = static_cast<long>(services.netTimeoutSeconds * 1000.0);
+        settings.connectTimeoutMs = std::min(settings.connectTimeoutMs, settings.totalTimeoutMs);
+        mHttp->SetSettings(settings);
+    }
+    if (Platform::DataFolder* data = Data()) {
+        mServerMan = std::make_unique<VelmoraServer::Server>(
+            *data, *mHttp, services.serverUrl.empty() ? VelmoraServer::Server::DEFAULT_SERVER_BASE_URL : services.serverUrl,
+            services.probeUrl);
+    }
+    // 3.
+    IsOnline();
+    // 4. Local notifications (on this platform, as on Android, they do nothing).
+    mNotificationManager = std::make_unique<NotificationManagerAndroid>();
+    // 5. The gift manager on our own object.
+    mGiftManager = self.GetComponent<GiftManager>();
+    if (mGiftManager) mGiftManager->SetNotificationManager(mNotificationManager.get());
     // 7. Cap the frame rate.
     Engine::Time::SetTargetFrameRate(60);
+    // 8.
+    mNotificationManager->ClearNotifications();
+    // 10. The first-time-user hint timer.
+    ftueTimer = SimpleGameTimer::CreateComponentAndRegisterCallback(self, [this] { onCompleteTimerFTUE(); });
+    // 12. An empty metrics store; its data loads with the game data.
+    mGameInit = std::make_unique<Frostrun::GameInit>();
+    mMetrics = std::make_unique<GameMetrics>(Data(), mGameInit.get());
+    mMetrics->SetUnlockSources(UnlockList::Sources{
+        [this](int charEnum) -> std::optional<Guid> {
+            const CharAssetInfo* info = nullptr;
+            if (mAssetLoader && mAssetLoader->GetAvatarByEnum(static_cast<AvatarCharacter>(charEnum), info) && info)
+                return info->mCharGuid;
+            return std::nullopt;
+        },
+        [this](const Guid& guid) -> std::optional<UnlockList::CharacterLock> {
+            const CharAssetInfo* info = nullptr;
+            if (!mAssetLoader || !mAssetLoader->GetAvatarByGuid(guid, info) || !info) return std::nullopt;
+            return UnlockList::CharacterLock{info->mLockType == AssetLockType::LOCK_WITH_COINS, info->mUnlockCostCoins};
+        },
+        [this] { return mMetrics->GetValue<int>(GameMetrics::MetricContainer::MAIN, GameMetrics::PLAYER_COINBANK); }});
 
-    // 13. The input mapper on our own object.
-    mInputMapping = gameObject()->GetComponent<InputMapper>();
-    mSoundBank = gameObject()->GetComponentInChildren<SoundBank>(true);
-    mMusic = gameObject()->GetComponentInChildren<sfxMusicController>(true);
+    // 13. The input mapper on our own object; the sounds and music below it.
+    mInputMapping = self.GetComponent<InputMapper>();
+    mSoundBank = self.GetComponentInChildren<SoundBank>(true);
+    mMusic = self.GetComponentInChildren<sfxMusicController>(true);
 
     // 15. A first launch stores low-power mode off before anything reads it.
     if (Platform::PreferenceStore* prefs = Prefs()) {
@@ -74,17 +133,17 @@ void AppMain::Init() {
 
     // 16. Built-in texts, so that texts exist before any download.
     {
-        std::optional<std::string> text = Engine::Resources::LoadText(LOCALIZATION_ASSET);
+        std::optional<std::string> text = Engine::Resources::LoadText(std::string("data/") + LocalizationData + ".json");
         std::optional<Engine::Json> json;
         if (text) json = Engine::JsonReader::Parse(*text, Engine::JsonEscapes::AsWritten).value;
         LoadLocalizationDB(json ? &*json : nullptr);
     }
 
-    // 17. Game data.
+    // 17. Game data: the chain goes on when the manifest has been answered.
     InitServerManifest();
 
     // 18. The rider and the treadmill, when the scene has them.
-    Engine::Scene& scene = gameObject()->GetScene();
+    Engine::Scene& scene = self.GetScene();
     if (Engine::GameObject* player = scene.FindWithTag("Player")) mPlayer = player->Id();
     if (Engine::GameObject* treadmill = scene.FindWithTag("InfiniteTreadmill")) mInfiniteTreadmill = treadmill->Id();
 
@@ -99,6 +158,7 @@ void AppMain::Init() {
 
 void AppMain::Start() {
     AudioInit();
+    if (mNotificationManager) mNotificationManager->InitPlayerPrefOptions();
     ApplyFrameRateCap();
 }
 
@@ -154,28 +214,208 @@ void AppMain::LoadLocalizationDB(const Engine::Json* locDB) {
     mLocStringDB->LocStringFormatting = LocalizationDatabase::Formatting::LOWERCASE;
 }
 
-void AppMain::InitServerManifest() {
-    // Without a game-data server client the data always comes from the
-    // built-in assets; the chain goes straight on.
-    InitGameDataFromManifest();
+bool AppMain::IsOnline() {
+    if (mServerMan) StartRoutine(mServerMan->HasInternet([this](bool bOnline) {
+        if (mServerMan) mServerMan->SetIsOnline(bOnline);
+    }));
+    return false;
 }
 
-void AppMain::InitGameDataFromManifest() { LoadGameData(); }
+void AppMain::InitServerManifest() {
+    if (!mServerMan) {
+        // No data folder: nothing can be cached, the built-in data serves.
+        InitGameDataFromManifest();
+        return;
+    }
+    StartRoutine(mServerMan->GetServerFile(
+        VelmoraServer::Server::SERVER_GAMEDATA_BASE_URL, VelmoraServer::Server::MANIFEST_FILE,
+        [this](const std::string& text, bool) {
+            mServerMan->UpdateServerManifest(text);
+            InitGameDataFromManifest();
+        },
+        [this] { InitGameDataFromManifest(); }));
+}
+
+void AppMain::InitGameDataFromManifest() {
+    if (!mServerMan) {
+        LoadGameData();
+        return;
+    }
+    VelmoraServer::Manifest diff;
+    VelmoraServer::Manifest remove;
+    mServerMan->DiffDiskAndServerManifest(diff, remove);
+    mServerMan->DeleteCachedFiles(remove);
+    StartRoutine(LoadServerFiles(std::move(diff), [this] { LoadGameData(); }));
+}
+
+Engine::Routine AppMain::LoadServerFiles(VelmoraServer::Manifest diffManifest,
+                                         std::function<void()> serverLoadDoneCallback) {
+    for (const auto& [fileName, entry] : diffManifest.Table()) {
+        std::string path = entry.mPath;
+        for (char& c : path)
+            if (c == '\\') c = '/';
+        size_t slash = path.rfind('/');
+        std::string folder = (slash == std::string::npos ? std::string() : path.substr(0, slash)) + "/";
+        co_await mServerMan->GetServerFile(folder, fileName, nullptr, nullptr);
+    }
+    if (serverLoadDoneCallback) serverLoadDoneCallback();
+}
+
+std::optional<Engine::Json> AppMain::LoadDataSet(const char* name) {
+    std::string fileName = std::string(name) + ".json";
+    if (mServerMan) {
+        std::string cached = mServerMan->LoadJSONFileFromDisk(VelmoraServer::Server::SERVER_GAMEDATA_BASE_URL, fileName);
+        if (!cached.empty()) {
+            Engine::JsonParseResult parsed = Engine::JsonReader::Parse(cached, Engine::JsonEscapes::AsWritten);
+            if (parsed.value) {
+                Engine::Log::Info("Game data " + std::string(name) + " from the download cache");
+                return std::move(parsed.value);
+            }
+            Engine::Log::Warning("Downloaded data set does not parse, using the built-in one: gamedata/" + fileName +
+                                 " (" + parsed.error + ")");
+        }
+    }
+    std::optional<std::string> text = Engine::Resources::LoadText("data/" + fileName);
+    if (!text) return std::nullopt;
+    Engine::Log::Info("Game data " + std::string(name) + " built in");
+    return Engine::JsonReader::Parse(*text, Engine::JsonEscapes::AsWritten).value;
+}
 
 void AppMain::LoadGameData() {
-    std::optional<std::string> text = Engine::Resources::LoadText(LOCALIZATION_ASSET);
-    std::optional<Engine::Json> json;
-    if (text) json = Engine::JsonReader::Parse(*text, Engine::JsonEscapes::AsWritten).value;
-    LoadLocalizationDB(json ? &*json : nullptr);
+    auto load = [this](const char* name) { return LoadDataSet(name); };
+    auto ptr = [](const std::optional<Engine::Json>& json) { return json ? &*json : nullptr; };
+
+    // 1. Texts.
+    { auto json = load(LocalizationData); LoadLocalizationDB(ptr(json)); }
+    if (mGiftManager) mGiftManager->SetLocalization(mLocStringDB.get());
+    // 2. Game-init values, fresh each load (the metrics store keeps pointing at the same object).
+    *mGameInit = Frostrun::GameInit();
+    { auto json = load(GameInitJSON); mGameInit->LoadGameInit(ptr(json)); }
+    // 4. The map.
+    mGameMap = std::make_unique<Frostrun::GameMap>();
+    { auto json = load(WorldsAndLevels); mGameMap->LoadWorlds(ptr(json)); }
+    GameMapInitFinish();
+    // 5. A new catalogue and a new pool; the old pool's objects go first.
+    if (mObjectPool) mObjectPool->DestroyAll();
+    mObjectPool.reset();
+    mAssetLoader = std::make_unique<Frostrun::AssetLoader>();
+    mObjectPool = std::make_unique<Frostrun::ObjectPool>(gameObject()->GetScene(), mAssetLoader.get());
+    mAssetLoader->SetObjectPool(mObjectPool.get());
+    // 6. Characters (the catalogue fills the pool).
+    { auto json = load(characterManifest); mAssetLoader->LoadFromJSON(ptr(json)); }
+    // 7. The save file (bought characters are checked against the catalogue).
+    mMetrics->LoadUserMetrics();
+    // 8. The level assets.
+    { auto json = load(LevelData); mAssetLoader->LoadFromJSON(ptr(json)); }
+    // 9.
+    InitAfterObjectPoolLoad();
+    // 10. Tricks and point ladders.
+    { auto json = load(TrickListJSON); mMetrics->LoadTrickDatabase(ptr(json)); }
+    { auto json = load(PointLadderJSON); mMetrics->LoadPointScale(ptr(json)); }
+    // 11.
+    StartGiftTimer();
+    // 12. Pickup and boost tables.
+    { auto json = load(PickupTable); mMetrics->LoadPickupTable(ptr(json)); }
+    { auto json = load(BoostTable); mMetrics->LoadBoostTable(ptr(json)); }
+    // 13. A changed update message goes to the main menu.
+    if (mServerMan) {
+        const std::string folder = VelmoraServer::Server::SERVER_GAMEDATA_BASE_URL;
+        const std::string file = std::string(VelmoraServer::Server::UPDATE_MESSAGE_FILE) + VelmoraServer::Server::JSON_EXT;
+        if (mServerMan->ShouldUpdateFile(folder, file)) {
+            std::string text = mServerMan->LoadJSONFileFromDisk(folder, file);
+            if (!text.empty()) {
+                Engine::JsonParseResult message = Engine::JsonReader::Parse(text, Engine::JsonEscapes::AsWritten);
+                // The main menu shows it once it exists; until then it is only logged.
+                if (message.value && message.value->is_array() && !message.value->empty())
+                    Engine::Log::Info("Update message: " +
+                                      Engine::JsonReader::GetString((*message.value)[0], "title"));
+            }
+        }
+    }
+    ++mDataLoadCount;
+    Engine::Log::Info("Game data loaded");
+}
+
+void AppMain::GameMapInitFinish() {
+    Platform::PreferenceStore* prefs = Prefs();
+    if (!prefs || !mGameMap) return;
+    int world = prefs->GetInt(PlayerPrefUtils::CURR_SELECTED_WORLD_ID_KEY, 0);
+    int level = prefs->GetInt(PlayerPrefUtils::CURR_SELECTED_LEVEL_ID_KEY, 0);
+    if (!mGameMap->IsWorldAndLevelValid(world, level)) {
+        prefs->SetInt(PlayerPrefUtils::CURR_SELECTED_WORLD_ID_KEY, 1);
+        prefs->SetInt(PlayerPrefUtils::CURR_SELECTED_LEVEL_ID_KEY, 1);
+    }
+}
+
+void AppMain::StartGiftTimer() {
+    if (!mGiftManager) return;
+    if (mMetrics) {
+        const PointScale& ladders = mMetrics->PointLadders();
+        auto ladder = [&ladders](ScoreLadder which) {
+            std::vector<int32_t> values;
+            for (int i = 0; i < ladders.GetPointScaleLength(which); ++i) values.push_back(ladders.GetPointScaleValue(which, i));
+            return values;
+        };
+        mGiftManager->SetLadders(ladder(ScoreLadder::GIFT_TIME), ladder(ScoreLadder::GIFT_COIN_AMT),
+                                 ladder(ScoreLadder::GIFT_ADVERT_COIN_AMT));
+    }
+    if (!PlayerPrefUtils::PlayedFirstTimeTutorial()) {
+        mGiftManager->RemovePlayerPrefGiftTime();
+        // The countdown loaded at the manager's start would be stored again at
+        // the next suspend, undoing the delete.
+        mGiftManager->ClearCountdown();
+        return;
+    }
+    if (!mGiftManager->LoadGiftTime()) mGiftManager->StartCountdownTimer();
+}
+
+void AppMain::InitAfterObjectPoolLoad() {
+    // The main menu is shown here once the screens exist.
+}
+
+void AppMain::onCompleteTimerFTUE() {
+    // The first-time-user overlay's hint ends here once the overlay exists.
+}
+
+void AppMain::SaveGiftState() {
+    if (!mGiftManager) return;
+    mGiftManager->SaveToPlayerPrefs();
+    mGiftManager->SaveGiftTime();
+    mGiftManager->SetLocalNotification();
+}
+
+void AppMain::UpdateGameDataOnAppResume() {
+    if (!mServerMan) return;
+    mServerMan->LoadManifestFromDisk();
+    StartRoutine(mServerMan->GetServerFile(
+        VelmoraServer::Server::SERVER_GAMEDATA_BASE_URL, VelmoraServer::Server::MANIFEST_FILE,
+        [this](const std::string& text, bool) {
+            mServerMan->UpdateServerManifest(text);
+            VelmoraServer::Manifest diff;
+            VelmoraServer::Manifest remove;
+            mServerMan->DiffDiskAndServerManifest(diff, remove);
+            if (diff.IsEmpty() && remove.IsEmpty()) return;
+            Engine::Log::Info("New game data on the server, reloading");
+            ResetToMainMenu();
+            SaveGiftState();
+            mServerMan->UpdateServerManifest(text);
+            InitGameDataFromManifest();
+        },
+        nullptr));
 }
 
 void AppMain::DeleteUserData() {
-    Platform::DataFolder* data = Data();
-    if (data && data->Exists("metrics.bin")) data->Delete("metrics.bin");
+    if (!mMetrics) return;
+    mMetrics->DeleteUserMetrics();
+    mMetrics->HighScores().Clear();
 }
 
 void AppMain::ResetGameData() {
     DeleteUserData();
+    if (mMetrics) {
+        mMetrics->ResetMetrics(GameMetrics::MetricContainer::MAIN, true);
+        mMetrics->SaveUserMetrics();
+    }
     if (Platform::PreferenceStore* prefs = Prefs()) prefs->SetInt(PlayerPrefUtils::FIRST_TIME_TUTORIAL, 0);
     PlayerPrefUtils::ResetPlayerPrefsToDefault();
 }
@@ -188,6 +428,7 @@ Engine::GameObject* AppMain::InfiniteTreadmill() const { return gameObject()->Ge
 // ---------------------------------------------------------------------------
 
 void AppMain::LateUpdate() {
+    if (mHttp) mHttp->Poll();
     // A flick counts for one frame only.
     if (mInputMapping) {
         mInputMapping->SimulateAxisInput(InputMapper::Control::flick_HORIZONTAL, 0.0f);
@@ -197,13 +438,28 @@ void AppMain::LateUpdate() {
 
 void AppMain::OnApplicationPause(bool bPause) {
     if (!mbInitialised) return;
+    // 1.
     if (bPause && GetCurrentUIState() == State::Game) TriggerAppState(Command::Pause, false);
-    // Settings reach the disk before the system may kill a suspended game.
-    if (bPause)
+    // 2.
+    if (mNotificationManager) mNotificationManager->ClearNotifications();
+    if (bPause) {
+        // 3.
+        if (mNotificationManager) mNotificationManager->SendDailyReminder();
+        SaveGiftState();
+        // Settings reach the disk before the system may kill a suspended game.
         if (Platform::PreferenceStore* prefs = Prefs()) prefs->Save();
+    } else {
+        // 4.
+        if (mGiftManager) mGiftManager->LoadGiftTime();
+        UpdateGameDataOnAppResume();
+    }
 }
 
 void AppMain::OnApplicationQuit() {
+    if (mGiftManager) {
+        mGiftManager->SaveToPlayerPrefs();
+        mGiftManager->SaveGiftTime();
+    }
     if (Platform::PreferenceStore* prefs = Prefs()) prefs->Save();
 }
 
@@ -379,12 +635,16 @@ void AppMain::cbViewCrossPromoAd() { PauseGame(true); }
 void AppMain::SetupTuningVariables() {
     mTuningManager = std::make_unique<TuningManager>(Data());
     TuningManager& t = *mTuningManager;
+    auto value = [this](const char* name) { return mTuningManager->GetValue(name); };
     auto on = [this](const char* name) { return mTuningManager->GetValue(name) == 1.0f; };
     using K = TuningKind;
 
-    auto rereadSwipe = [this] {
-        swipeMinDistance = mTuningManager->GetValue("Swipe Min Distance");
-        swipeAllowedVariance = mTuningManager->GetValue("Swipe Variance");
+    // Entries 1-29 belong to the run controller, the rider, the HUD pad, the
+    // treadmill and the steering arrow; they register with their owners.
+
+    auto rereadSwipe = [this, value] {
+        swipeMinDistance = value("Swipe Min Distance");
+        swipeAllowedVariance = value("Swipe Variance");
     };
     t.AddTuningVariable("Swipe Min Distance", swipeMinDistance, rereadSwipe);
     t.AddTuningVariable("Swipe Variance", swipeAllowedVariance, rereadSwipe);
@@ -393,24 +653,69 @@ void AppMain::SetupTuningVariables() {
     t.AddTuningVariable("Display Player Grid Pos", ShowPlayerPosition ? 1.0f : 0.0f,
                         [this, on] { ShowPlayerPosition = on("Display Player Grid Pos"); });
     t.AddTuningVariable("Delete User Data", 0.0f, [this] { DeleteUserData(); }, K::Action);
+    t.AddTuningVariable("Send Local Note Test", 0.0f, [this] {
+        if (mNotificationManager) mNotificationManager->onTestLocalNotification();
+    }, K::Action);
+    t.AddTuningVariable("Print Local Notifications", 0.0f, [this] {
+        if (mNotificationManager) mNotificationManager->PrintAllLocalNotifications();
+    }, K::Action);
+    t.AddTuningVariable("Unlock All Levels", 0.0f, [this] {
+        if (!mGameMap || !mMetrics) return;
+        for (const WorldInfo& world : mGameMap->Worlds())
+            for (const LevelInfo& level : world.Levels())
+                mMetrics->HighScores().SetHighScore(world.ID(), level.ID(), level.TargetScore());
+    }, K::Action);
     t.AddTuningVariable("Score All Levels", 0.0f, TuningCallback{});
     t.AddTuningVariable("Delete All After Level", mbDeleteObjectsAfterLevel ? 1.0f : 0.0f,
                         [this, on] { mbDeleteObjectsAfterLevel = on("Delete All After Level"); });
+    if (mServerMan) {
+        // A saved file holds these too; re-running the data load (or emptying the
+        // cache) for a value that did not change would start a second chain at launch.
+        t.AddTuningVariable("Use Server Data", mServerMan->UseServerData() ? 1.0f : 0.0f, [this, on] {
+            bool bOn = on("Use Server Data");
+            if (bOn == mServerMan->UseServerData()) return;
+            mServerMan->SetUseServerData(bOn);
+            InitServerManifest();
+        });
+        t.AddTuningVariable("Dev Server", mServerMan->DevMode() ? 1.0f : 0.0f, [this, on] {
+            bool bOn = on("Dev Server");
+            if (bOn == mServerMan->DevMode()) return;
+            mServerMan->SetDevMode(bOn); // empties the download cache
+            InitServerManifest();
+        });
+    }
     Platform::PreferenceStore* prefs = Prefs();
     float played = prefs ? static_cast<float>(prefs->GetInt(PlayerPrefUtils::FIRST_TIME_TUTORIAL, 0)) : 0.0f;
-    t.AddTuningVariable("Set Played Tutorial", played, [this] {
+    t.AddTuningVariable("Set Played Tutorial", played, [this, value] {
         if (Platform::PreferenceStore* p = Prefs())
-            p->SetInt(PlayerPrefUtils::FIRST_TIME_TUTORIAL, static_cast<int>(mTuningManager->GetValue("Set Played Tutorial")));
+            p->SetInt(PlayerPrefUtils::FIRST_TIME_TUTORIAL, static_cast<int>(value("Set Played Tutorial")));
+        StartGiftTimer();
     }, K::Action); // a saved file would otherwise undo the player's finished tutorial at every launch
-    t.AddTuningVariable("Toggle Save Gift Time", mbToggleGiftTime ? 1.0f : 0.0f,
-                        [this, on] { mbToggleGiftTime = on("Toggle Save Gift Time"); });
+    t.AddTuningVariable("Toggle Save Gift Time", mbToggleGiftTime ? 1.0f : 0.0f, [this, on] {
+        mbToggleGiftTime = on("Toggle Save Gift Time");
+        if (!mGiftManager) return;
+        if (mbToggleGiftTime) mGiftManager->SaveGiftTime();
+        else mGiftManager->LoadGiftTime();
+    });
     t.AddTuningVariable("Reset Achievements", mbResetAchievements ? 1.0f : 0.0f,
                         [this, on] { mbResetAchievements = on("Reset Achievements"); },
                         K::Action); // loading a file saved with it on would wipe earned achievements
     t.AddTuningVariable("Free Boost Spins", mbDebugFreeSpin ? 1.0f : 0.0f,
                         [this, on] { mbDebugFreeSpin = on("Free Boost Spins"); });
     t.AddTuningVariable("Tune Swipe Vel", mSwipeMaxVelocity,
-                        [this] { mSwipeMaxVelocity = mTuningManager->GetValue("Tune Swipe Vel"); });
+                        [this, value] { mSwipeMaxVelocity = value("Tune Swipe Vel"); });
+    if (mMetrics) {
+        t.AddTuningVariable("Reset Char Unlock", 0.0f, [this, value] {
+            if (value("Reset Char Unlock") == 1.0f) mMetrics->UnlockedCharacters().ResetUnlocks();
+        }, K::Action);
+        t.AddTuningVariable("Override Unlock", mMetrics->UnlockedCharacters().OverrideLock() ? 1.0f : 0.0f,
+                            [this, on] { mMetrics->UnlockedCharacters().SetOverrideLock(on("Override Unlock")); });
+        t.AddTuningVariable("Reset Spinner Block", 0.0f, [this, value] {
+            if (value("Reset Spinner Block") != 1.0f) return;
+            mMetrics->ResetSpinnerBlocks();
+            mMetrics->SaveUserMetrics();
+        }, K::Action);
+    }
 
     t.LoadTuningFile(TuningManager::TUNING_SAVEFILE);
 }

@@ -4,7 +4,9 @@
 // the application being suspended, resumed and closed.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,16 +15,26 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Json.h"
+#include "engine/routines/Routine.h"
 #include "toolbox/StateMachine.h"
 
 namespace Tinmoth::Toolbox { class LocalizationDatabase; }
+namespace VelmoraServer { class Server; class Manifest; }
 
 namespace Frostrun {
 
+class AssetLoader;
+class GameInit;
+class GameMap;
+class GameMetrics;
+class GiftManager;
 class InputMapper;
+class NotificationManager;
+class ObjectPool;
+class SimpleGameTimer;
 class SoundBank;
 class TuningManager;
-namespace Platform { class DataFolder; class PreferenceStore; }
+namespace Platform { class DataFolder; class HttpClient; class PreferenceStore; }
 
 class AppMain : public Engine::Component {
 public:
@@ -37,7 +49,17 @@ public:
     static constexpr const char* REWARD_AD_ZONE = "app2FrostrunRewardAd";
     static constexpr const char* SNAPSHOT_UNPAUSED = "Unpaused";
     static constexpr const char* SNAPSHOT_PAUSED = "Paused";
-    static constexpr const char* LOCALIZATION_ASSET = "data/localization.json";
+    // The built-in data sets: "data/<name>.json" under the assets, replaced by
+    // "gamedata/<name>.json" in the data folder when the server sent a newer one.
+    static constexpr const char* LocalizationData = "localization";
+    static constexpr const char* GameInitJSON = "gameinit";
+    static constexpr const char* WorldsAndLevels = "worlds";
+    static constexpr const char* characterManifest = "characters";
+    static constexpr const char* LevelData = "levelassets";
+    static constexpr const char* TrickListJSON = "tricks";
+    static constexpr const char* PointLadderJSON = "pointladders";
+    static constexpr const char* PickupTable = "pickups";
+    static constexpr const char* BoostTable = "boosts";
 
     static AppMain* global; // the one live controller; null until the first is created
 
@@ -63,8 +85,15 @@ public:
     // --- start-up and data ------------------------------------------------------
     std::string GetLocString(std::string_view key) const;
     void LoadLocalizationDB(const Engine::Json* locDB);
+    bool IsOnline();
     void InitServerManifest();
     void InitGameDataFromManifest();
+    Engine::Routine LoadServerFiles(VelmoraServer::Manifest diffManifest, std::function<void()> serverLoadDoneCallback);
+    void UpdateGameDataOnAppResume();
+    void GameMapInitFinish();
+    void StartGiftTimer();
+    void InitAfterObjectPoolLoad();
+    void onCompleteTimerFTUE();
     void AudioInit();
     void SetLowPowerMode(bool bOn);
     void DeleteUserData();
@@ -117,6 +146,16 @@ public:
     bool DebugFreeSpin() const { return mbDebugFreeSpin; }
     bool IsInitialised() const { return mbInitialised; }
     Engine::GameObject* Player() const;
+    VelmoraServer::Server* Server() const { return mServerMan.get(); }
+    GameMetrics* Metrics() const { return mMetrics.get(); }
+    Frostrun::GameInit* GameInit() const { return mGameInit.get(); }
+    Frostrun::GameMap* GameMap() const { return mGameMap.get(); }
+    Frostrun::AssetLoader* AssetLoader() const { return mAssetLoader.get(); }
+    Frostrun::ObjectPool* ObjectPool() const { return mObjectPool.get(); }
+    GiftManager* GiftMan() const { return mGiftManager; }
+    Frostrun::NotificationManager* NotificationManager() const { return mNotificationManager.get(); }
+    SimpleGameTimer* FtueTimer() const { return ftueTimer; }
+    int DataLoadCount() const { return mDataLoadCount; } // finished data loads since start-up
     Engine::GameObject* InfiniteTreadmill() const;
 
     // Values adjustable in the scene and by tuning.
@@ -136,6 +175,9 @@ private:
     void Init();
     void BuildStateMachine();
     void LoadGameData();
+    // The text of a data set: the downloaded copy when it parses, else the built-in one.
+    std::optional<Engine::Json> LoadDataSet(const char* name);
+    void SaveGiftState();
     void PlayMusic(sfxMusicController::Track track);
     void StopAllMusic();
     void MoveMixerToSnapshot(const char* snapshot);
@@ -146,6 +188,16 @@ private:
     AppStateMachine appStateMachine;
     std::unique_ptr<Tinmoth::Toolbox::LocalizationDatabase> mLocStringDB;
     std::unique_ptr<TuningManager> mTuningManager;
+    std::unique_ptr<Platform::HttpClient> mHttp;
+    std::unique_ptr<VelmoraServer::Server> mServerMan;
+    std::unique_ptr<Frostrun::NotificationManager> mNotificationManager;
+    std::unique_ptr<GameMetrics> mMetrics;
+    std::unique_ptr<Frostrun::GameInit> mGameInit;    // null until the first data load
+    std::unique_ptr<Frostrun::GameMap> mGameMap;      // null until the first data load
+    std::unique_ptr<Frostrun::AssetLoader> mAssetLoader;
+    std::unique_ptr<Frostrun::ObjectPool> mObjectPool;
+    GiftManager* mGiftManager = nullptr;  // on our own object; null when the scene has none
+    SimpleGameTimer* ftueTimer = nullptr; // on our own object
 
     InputMapper* mInputMapping = nullptr; // on our own object; null when the scene has none
     SoundBank* mSoundBank = nullptr;      // null: no interface sounds
@@ -156,6 +208,7 @@ private:
     bool mPaused = false;
     bool mEnablePlayerControl = false;
     bool mbInitialised = false;
+    int mDataLoadCount = 0;
 };
 
 } // namespace Frostrun

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace Engine { class AudioDevice; class Runtime; }
 
@@ -18,6 +19,9 @@ struct AppServices {
     Platform::PreferenceStore* prefs = nullptr;
     Engine::AudioDevice* audio = nullptr;
     std::optional<uint32_t> seed; // --seed: deterministic randomness
+    std::string serverUrl;        // --server: game-data server base; empty = the built-in default
+    std::string probeUrl;         // --probe-url: connectivity probe; empty = the server base
+    double netTimeoutSeconds = 0; // --net-timeout: whole-request limit; 0 = the HTTP client's default
 
     static AppServices& Current();
 };

@@ -17,7 +17,8 @@ bool ParseNumber(const std::string& text, T& value) {
 
 const char* CommandLine::Usage() {
     return "usage: frostrun [--headless] [--data-dir DIR] [--assets DIR] [--fixed-dt SECONDS] [--seed N]\n"
-           "                [--frames N] [--language NAME] [--script FILE] [--stats FILE]\n";
+           "                [--frames N] [--language NAME] [--script FILE] [--stats FILE]\n"
+           "                [--server URL] [--probe-url URL] [--net-timeout SECONDS]\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -46,6 +47,22 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             if (!value(out.scriptPath)) return false;
         } else if (flag == "--stats") {
             if (!value(out.statsPath)) return false;
+        } else if (flag == "--server") {
+            if (!value(out.serverUrl)) return false;
+            if (!out.serverUrl.starts_with("http://") && !out.serverUrl.starts_with("https://")) {
+                error = "--server needs an http:// or https:// address, got " + out.serverUrl;
+                return false;
+            }
+        } else if (flag == "--probe-url") {
+            if (!value(out.probeUrl)) return false;
+        } else if (flag == "--net-timeout") {
+            if (!value(v)) return false;
+            double seconds = 0;
+            if (!ParseNumber(v, seconds) || !std::isfinite(seconds) || seconds <= 0 || seconds > 600) {
+                error = "--net-timeout needs a number of seconds up to 600, got " + v;
+                return false;
+            }
+            out.netTimeoutSeconds = seconds;
         } else if (flag == "--fixed-dt") {
             if (!value(v)) return false;
             double dt = 0;

@@ -20,6 +20,9 @@ struct CommandLine {
     std::string language;              // overrides the device language
     std::string scriptPath;
     std::string statsPath;
+    std::string serverUrl;             // game-data server base address
+    std::string probeUrl;              // connectivity probe address
+    double netTimeoutSeconds = 0;      // 0: the HTTP client's default
 
     // Fills `out`; returns false with `error` set for an unknown flag or a bad value.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

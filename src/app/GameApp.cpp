@@ -173,7 +173,9 @@ int GameApp::Run(const CommandLine& options) {
     runtime.SetHost(&host);
 
     AppServices& services = AppServices::Current();
-    services = AppServices{&runtime, &dataFolder, &prefs, &audio, options.seed};
+    services = AppServices{&runtime,         &dataFolder,       &prefs,
+                           &audio,           options.seed,      options.serverUrl,
+                           options.probeUrl, options.netTimeoutSeconds};
 
     RegisterGameComponents();
     runtime.AddEndOfUpdateHook([&audio] { audio.Update(Engine::Time::UnscaledDeltaTime()); });

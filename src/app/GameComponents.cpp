@@ -3,23 +3,54 @@
 #include "app/AppMain.h"
 #include "audio/SoundBank.h"
 #include "audio/sfxMusicController.h"
+#include "content/RaycastAdjustPosition.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiGridLayout.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiInputField.h"
+#include "engine/ui/UiScrollRect.h"
+#include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
+#include "engine/ui/UiToggle.h"
+#include "engine/ui/UiToggleGroup.h"
+#include "progression/GiftManager.h"
+#include "progression/SimpleGameTimer.h"
 #include "rider/InputMapper.h"
 
 namespace Frostrun {
 
 void RegisterGameComponents() {
+    static bool bRegistered = false; // tests and tools call this more than once
+    if (bRegistered) return;
+    bRegistered = true;
     using Engine::ComponentRegistry;
     ComponentRegistry::Register<Engine::AudioSource>("AudioSource");
     ComponentRegistry::Register<Engine::MeshRenderer>("MeshRenderer");
     ComponentRegistry::Register<Engine::Camera>("Camera");
     ComponentRegistry::Register<Engine::DirectionalLight>("DirectionalLight");
+    ComponentRegistry::Register<Engine::Canvas>("Canvas");
+    ComponentRegistry::Register<Engine::RectTransform>("RectTransform");
+    ComponentRegistry::Register<Engine::UiImage>("UiImage");
+    ComponentRegistry::Register<Engine::UiText>("UiText");
+    ComponentRegistry::Register<Engine::UiButton>("UiButton");
+    ComponentRegistry::Register<Engine::UiToggle>("UiToggle");
+    ComponentRegistry::Register<Engine::UiToggleGroup>("UiToggleGroup");
+    ComponentRegistry::Register<Engine::UiSlider>("UiSlider");
+    ComponentRegistry::Register<Engine::UiInputField>("UiInputField");
+    ComponentRegistry::Register<Engine::UiScrollRect>("UiScrollRect");
+    ComponentRegistry::Register<Engine::UiGridLayout>("UiGridLayout");
     ComponentRegistry::Register<AppMain>("AppMain");
+    ComponentRegistry::Register<GiftManager>("GiftManager");
     ComponentRegistry::Register<InputMapper>("InputMapper");
+    ComponentRegistry::Register<RaycastAdjustPosition>("RaycastAdjustPosition");
+    ComponentRegistry::Register<SimpleGameTimer>("SimpleGameTimer");
     ComponentRegistry::Register<SoundBank>("SoundBank");
     ComponentRegistry::Register<sfxMusicController>("sfxMusicController");
 }

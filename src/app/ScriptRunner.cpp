@@ -7,6 +7,8 @@
 #include "app/AppMain.h"
 #include "app/AppServices.h"
 #include "app/TuningManager.h"
+#include "run/GameMetrics.h"
+#include "run/HighScoreManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/time/Time.h"
 #include "platform/DataFolder.h"
@@ -114,6 +116,21 @@ bool ScriptRunner::Parse(std::string_view text, std::vector<Step>& steps, std::s
                 step.name = std::string(Word(rest));
                 step.value = Unescape(rest);
                 if (step.name.empty() || step.value.empty()) return fail("expect text needs a key and a text");
+            } else if (what == "metric") {
+                step.kind = Kind::ExpectMetric;
+                std::string_view container = Word(rest);
+                if (container != "MAIN" && container != "WAYPOINT") return fail("expect metric needs MAIN or WAYPOINT");
+                step.count = container == "MAIN" ? 0 : 1;
+                step.name = std::string(Word(rest));
+                step.value = std::string(rest);
+                if (step.name.empty() || step.value.empty()) return fail("expect metric needs a container, a name and a value");
+            } else if (what == "highscore") {
+                step.kind = Kind::ExpectHighScore;
+                int64_t score = 0;
+                if (!Number(Word(rest), step.world) || !Number(Word(rest), step.level) || !Number(Word(rest), score) ||
+                    !rest.empty())
+                    return fail("expect highscore needs a world, a level and a score");
+                step.count = score;
             } else if (what == "file" || what == "nofile") {
                 step.kind = what == "file" ? Kind::ExpectFile : Kind::ExpectNoFile;
                 step.name = std::string(rest);
@@ -256,6 +273,29 @@ void ScriptRunner::Run(const Step& step, Engine::Runtime& runtime) {
         bool bWanted = step.kind == Kind::ExpectFile;
         Check(step, bExists == bWanted,
               std::string(bWanted ? "expected file " : "expected no file ") + step.name + " in the data folder");
+        break;
+    }
+    case Kind::ExpectMetric: {
+        GameMetrics* metrics = app ? app->Metrics() : nullptr;
+        auto container = step.count == 0 ? GameMetrics::MetricContainer::MAIN : GameMetrics::MetricContainer::WAYPOINT;
+        const Engine::Json* value = metrics ? metrics->Container(container).Find(step.name) : nullptr;
+        std::string actual = value ? Engine::JsonReader::Dump(*value) : "(not set)";
+        bool bOk = false;
+        if (value && value->is_number()) {
+            float expected = 0;
+            bOk = Number(std::string_view(step.value), expected) && std::fabs(value->get<float>() - expected) <= 1e-4f;
+        } else if (value && value->is_boolean()) {
+            bOk = (step.value == "true") == value->get<bool>() && (step.value == "true" || step.value == "false");
+        }
+        Check(step, bOk, "expected metric " + step.name + " = " + step.value + ", got " + actual);
+        break;
+    }
+    case Kind::ExpectHighScore: {
+        GameMetrics* metrics = app ? app->Metrics() : nullptr;
+        int actual = metrics ? metrics->HighScores().GetHighScore(step.world, step.level) : -1;
+        Check(step, actual == step.count,
+              "expected high score " + std::to_string(step.count) + " for world " + std::to_string(step.world) +
+                  " level " + std::to_string(step.level) + ", got " + std::to_string(actual));
         break;
     }
     case Kind::TuningSet: {

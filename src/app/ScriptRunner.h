@@ -21,6 +21,7 @@ public:
     enum class Kind {
         Frames, Wait, Command, Suspend, Resume, Quit,
         ExpectState, ExpectPref, ExpectLog, ExpectText, ExpectFile, ExpectNoFile,
+        ExpectMetric, ExpectHighScore,
         TuningSet, TuningSave, TuningLoad
     };
 
@@ -31,6 +32,7 @@ public:
         std::string value;  // expected value
         double number = 0;  // seconds, tuning value
         int64_t count = 0;  // frames
+        int world = 0, level = 0;
     };
 
     // Returns false with "script:LINE: reason" in `error` on the first bad line.

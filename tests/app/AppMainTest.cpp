@@ -5,6 +5,8 @@
 #include "app/GameSceneFixture.h"
 #include "app/PlayerPrefUtils.h"
 #include "app/TuningManager.h"
+#include "run/GameMetrics.h"
+#include "run/HighScoreManager.h"
 #include "audio/sfxMusicController.h"
 #include "rider/InputMapper.h"
 #include "engine/core/Log.h"
@@ -253,14 +255,23 @@ TEST_F(AppMainScene, SavedTuningFileDoesNotFireDebugActionsAtLaunch) {
     ASSERT_TRUE(app->GlobalTuningManager()->SerializeTuningManager()); // holds "Set Played Tutorial" = 0
     prefs->SetInt(PlayerPrefUtils::FIRST_TIME_TUTORIAL, 1);             // the player finishes the tutorial later
     prefs->Save();
+    app->Metrics()->SetValue<int>(Frostrun::GameMetrics::MetricContainer::MAIN, Frostrun::GameMetrics::PLAYER_COINBANK, 1234);
+    app->Metrics()->HighScores().SetHighScore(1, 2, 900);
+    ASSERT_TRUE(app->Metrics()->SaveUserMetrics());
     TearDown();
-    folder.WriteRaw("metrics.bin", "coins");
     Boot();
     EXPECT_TRUE(folder.Has("metrics.bin"));
+    EXPECT_EQ(app->Metrics()->GetValue<int>(Frostrun::GameMetrics::MetricContainer::MAIN,
+                                            Frostrun::GameMetrics::PLAYER_COINBANK), 1234);
+    EXPECT_EQ(app->Metrics()->HighScores().GetHighScore(1, 2), 900);
     EXPECT_EQ(prefs->GetInt(PlayerPrefUtils::FIRST_TIME_TUTORIAL), 1);
     // Editing the action on the debug screen does run it.
     app->GlobalTuningManager()->EditTuningVariable("Delete User Data", 0);
-    EXPECT_FALSE(folder.Has("metrics.bin"));
+    EXPECT_EQ(app->Metrics()->HighScores().GetHighScore(1, 2), 0);
+    TearDown();
+    Boot(); // the save now holds a fresh record
+    EXPECT_EQ(app->Metrics()->GetValue<int>(Frostrun::GameMetrics::MetricContainer::MAIN,
+                                            Frostrun::GameMetrics::PLAYER_COINBANK), 0);
 }
 
 TEST_F(AppMainScene, TuningFileValuesApplyAtLaunch) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "app/AppMain.h"
 #include "app/AppServices.h"
@@ -35,7 +36,7 @@ protected:
         audio->Init();
         runtime = std::make_unique<Engine::Runtime>();
         runtime->Clock().SetFixedFrameDelta(1.0 / 60.0);
-        Frostrun::AppServices::Current() = {runtime.get(), data.get(), prefs.get(), audio.get(), 1u};
+        Frostrun::AppServices::Current() = {runtime.get(), data.get(), prefs.get(), audio.get(), 1u, serverUrl, {}, netTimeoutSeconds};
         Frostrun::RegisterGameComponents();
         ASSERT_TRUE(runtime->GetScene().Load("Game"));
         Step(1);
@@ -58,6 +59,8 @@ protected:
     Engine::HeadlessAudioBackend& Recorder() { return *audio->Headless(); }
 
     TempFolder folder;
+    std::string serverUrl = "http://127.0.0.1:9/"; // nothing listens there: no server unless a test sets one
+    double netTimeoutSeconds = 2;
     Frostrun::Platform::DeviceInfo device;
     std::unique_ptr<Frostrun::Platform::DataFolder> data;
     std::unique_ptr<Frostrun::Platform::PreferenceStore> prefs;

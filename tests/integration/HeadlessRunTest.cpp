@@ -4,46 +4,17 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <string>
 
 #include "engine/resources/Json.h"
-#include "platform/TempFolder.h"
+#include "integration/HeadlessGame.h"
 
-namespace {
-
-struct RunResult {
-    int status = -1;
-    std::string output; // stdout and stderr together
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-class HeadlessRun : public ::testing::Test {
-protected:
-    RunResult Run(const std::string& script, const std::string& extra = "") {
-        folder.WriteRaw("script.txt", script);
-        std::string command = std::string(FROSTRUN_BINARY) + " --headless --data-dir " + Quote(folder / "data") +
-                              " --script " + Quote(folder / "script.txt") + " " + extra + " 2>&1";
-        RunResult result;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return result;
-        std::array<char, 4096> buffer;
-        size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-        int raw = ::pclose(pipe);
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return result;
-    }
-
-    FrostrunTest::TempFolder folder;
-};
-
-} // namespace
+using FrostrunTest::HeadlessRun;
+using FrostrunTest::RunResult;
+using FrostrunTest::Quote;
 
 TEST_F(HeadlessRun, WalksTheMenusAndSurvivesAnInvalidCommand) {
     RunResult r = Run(R"(# a walk through the menus
@@ -115,11 +86,14 @@ TEST_F(HeadlessRun, SavedTuningLeavesTheSaveAndSettingsAlone) {
     RunResult first = Run("tuning set Swipe Min Distance 22\ntuning save\nexpect pref LowPowerModeToggle 0\n");
     ASSERT_EQ(first.status, 0) << first.output;
     ASSERT_TRUE(folder.Has("data/tuning.json"));
-    folder.WriteRaw("data/metrics.bin", "player progress");
+    std::ifstream fixture(std::string(FROSTRUN_TEST_DATA) + "/metrics/metrics_v4.bin", std::ios::binary);
+    std::string save((std::istreambuf_iterator<char>(fixture)), {});
+    ASSERT_FALSE(save.empty());
+    folder.WriteRaw("data/metrics.bin", save);
     std::string prefsBefore = folder.ReadRaw("data/prefs.json");
     RunResult second = Run("frames 3\nexpect file tuning.json\nexpect file metrics.bin\nexpect nofile prefs.json.bad\n");
     EXPECT_EQ(second.status, 0) << second.output;
-    EXPECT_EQ(folder.ReadRaw("data/metrics.bin"), "player progress");
+    EXPECT_EQ(folder.ReadRaw("data/metrics.bin"), save);
     EXPECT_EQ(folder.ReadRaw("data/prefs.json"), prefsBefore);
 }
 

@@ -1,0 +1,123 @@
+#include "engine/ui/GlyphAtlas.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+constexpr int PADDING = 1; // pixels between glyphs so filtering does not bleed
+
+int TextureSideFor(int pixelSize) {
+    int side = 256;
+    while (side < pixelSize * 16 && side < 2048) side *= 2;
+    return side;
+}
+} // namespace
+
+GlyphAtlas::GlyphAtlas(TTF_Font* font, int pixelSize)
+    : mFont(font), mPixelSize(pixelSize), mTextureSize(TextureSideFor(pixelSize)) {
+    if (mFont) {
+        mLineHeight = TTF_FontHeight(mFont);
+        mLineSkip = TTF_FontLineSkip(mFont);
+    }
+}
+
+GlyphAtlas::~GlyphAtlas() {
+    if (mTexture && mStore && mStore == TextureStore::Current()) mStore->Destroy(mTexture);
+}
+
+int GlyphAtlas::Advance(char32_t codePoint) const {
+    if (auto it = mGlyphs.find(codePoint); it != mGlyphs.end()) return it->second.advance;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (!mFont || TTF_GlyphMetrics32(mFont, codePoint, &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
+    return advance;
+}
+
+int GlyphAtlas::Kerning(char32_t previous, char32_t codePoint) const {
+    if (!mFont || previous == 0) return 0;
+    return TTF_GetFontKerningSizeGlyphs32(mFont, previous, codePoint);
+}
+
+void GlyphAtlas::ForgetTexture() {
+    mGlyphs.clear();
+    mTexture = 0;
+    mShelfX = mShelfY = mShelfHeight = 0;
+    mbFullReported = false;
+    ++mGeneration;
+}
+
+const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t codePoint) {
+    TextureStore* store = TextureStore::Current();
+    // Ids from another store mean nothing to this one: start the atlas again.
+    if (store != mStore) {
+        if (!mGlyphs.empty()) ForgetTexture();
+        mStore = store;
+    }
+    auto [it, bNew] = mGlyphs.try_emplace(codePoint);
+    if (bNew) Rasterize(codePoint, it->second);
+    return it->second;
+}
+
+void GlyphAtlas::Rasterize(char32_t codePoint, Glyph& glyph) {
+    int minx = 0, maxx = 0, miny = 0, maxy = 0;
+    if (!mFont) return;
+    TTF_GlyphMetrics32(mFont, codePoint, &minx, &maxx, &miny, &maxy, &glyph.advance);
+    if (codePoint <= 0x20 || codePoint == 0xA0) return; // blanks advance only
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(mFont, codePoint, SDL_Color{255, 255, 255, 255});
+    if (!rendered) return;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!surface) return;
+    const int w = surface->w, h = surface->h;
+    // The bitmap starts left of the pen when the glyph overhangs it.
+    glyph.xOffset = std::min(minx, 0);
+    glyph.width = w;
+    glyph.height = h;
+
+    if (mShelfX + w + PADDING > mTextureSize) {
+        mShelfX = 0;
+        mShelfY += mShelfHeight + PADDING;
+        mShelfHeight = 0;
+    }
+    if (w + PADDING > mTextureSize || mShelfY + h + PADDING > mTextureSize) {
+        if (!mbFullReported) Log::Warning("Glyph atlas full");
+        mbFullReported = true;
+        glyph.width = glyph.height = 0;
+        SDL_FreeSurface(surface);
+        return;
+    }
+    const int x = mShelfX + PADDING, y = mShelfY + PADDING;
+    mShelfX += w + PADDING;
+    mShelfHeight = std::max(mShelfHeight, h);
+    const float side = static_cast<float>(mTextureSize);
+    glyph.u0 = x / side;
+    glyph.v0 = y / side;
+    glyph.u1 = (x + w) / side;
+    glyph.v1 = (y + h) / side;
+
+    if (mStore) {
+        if (mTexture == 0) {
+            mScratch.assign(static_cast<std::size_t>(mTextureSize) * mTextureSize * 4, 0);
+            mTexture = mStore->Create(mTextureSize, mTextureSize, mScratch.data());
+            if (mTexture == 0) Log::Warning("Glyph atlas texture could not be made");
+        }
+        if (mTexture != 0) {
+            mScratch.resize(static_cast<std::size_t>(w) * h * 4);
+            SDL_LockSurface(surface);
+            for (int row = 0; row < h; ++row)
+                std::memcpy(mScratch.data() + static_cast<std::size_t>(row) * w * 4,
+                            static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(row) * surface->pitch,
+                            static_cast<std::size_t>(w) * 4);
+            SDL_UnlockSurface(surface);
+            mStore->Update(mTexture, x, y, w, h, mScratch.data());
+        }
+    }
+    SDL_FreeSurface(surface);
+}
+
+} // namespace Engine

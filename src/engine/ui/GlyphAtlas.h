@@ -1,0 +1,64 @@
+// The glyphs of one font at one pixel size, rasterised by SDL2_ttf on first use
+// and packed into one texture. UiText lays out and draws with it; glyphs already
+// in the atlas cost nothing, so unchanged text never uploads again.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/TextureStore.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace Engine {
+
+class GlyphAtlas {
+public:
+    struct Glyph {
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0; // in the atlas texture
+        int width = 0, height = 0;            // pixels; 0 for blanks (no quad)
+        int xOffset = 0;                      // pixels from the pen to the bitmap's left edge
+        int advance = 0;                      // pixels
+    };
+
+    // font is owned by the FontLibrary and outlives the atlas.
+    GlyphAtlas(TTF_Font* font, int pixelSize);
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    // Rasterises and uploads the glyph the first time it is asked for.
+    const Glyph& Get(char32_t codePoint);
+    // Advance only: no rasterising (for measuring).
+    int Advance(char32_t codePoint) const;
+    int Kerning(char32_t previous, char32_t codePoint) const;
+    int LineHeight() const { return mLineHeight; }   // the bitmap height of a line
+    int LineSkip() const { return mLineSkip; }       // baseline to baseline
+    int PixelSize() const { return mPixelSize; }
+    TextureId Texture() const { return mTexture; }   // 0 until the first glyph, or with no store
+    int TextureSize() const { return mTextureSize; }
+    // Changes when the atlas starts again (a new texture store): laid-out texts must lay out again.
+    unsigned Generation() const { return mGeneration; }
+    // False once the renderer's store changed: the next Get starts the atlas again.
+    bool InCurrentStore() const { return mGlyphs.empty() || mStore == TextureStore::Current(); }
+
+private:
+    void Rasterize(char32_t codePoint, Glyph& glyph);
+    void ForgetTexture();
+
+    TTF_Font* mFont;                                 // not owned
+    std::unordered_map<char32_t, Glyph> mGlyphs;
+    std::vector<std::uint8_t> mScratch;              // one glyph's RGBA while uploading
+    TextureStore* mStore = nullptr;                  // where mTexture lives; null means not made
+    TextureId mTexture = 0;
+    int mPixelSize;
+    int mTextureSize;                                // pixels per side
+    int mLineHeight = 0;
+    int mLineSkip = 0;
+    int mShelfX = 0, mShelfY = 0, mShelfHeight = 0;  // packing cursor, pixels
+    unsigned mGeneration = 0;
+    bool mbFullReported = false;
+};
+
+} // namespace Engine

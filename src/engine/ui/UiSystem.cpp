@@ -1,0 +1,87 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiGridLayout.h"
+#include "engine/ui/UiScrollRect.h"
+
+namespace Engine {
+
+namespace {
+UiSystem* sCurrent = nullptr;
+
+UiRect Intersect(const UiRect& a, const UiRect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool Contains(const UiRect& r, Vec2 p) { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.w && p.y < r.y + r.h; }
+} // namespace
+
+// One walk serves drawing (list set) and ray casts (list null).
+struct UiSystem::WalkState {
+    UiDrawList* list = nullptr;
+    Vec2 point;
+    GameObject* hit = nullptr; // the last (topmost) graphic under point so far
+};
+
+UiSystem::UiSystem() : mEvents(*this) { sCurrent = this; }
+
+UiSystem::~UiSystem() {
+    if (sCurrent == this) sCurrent = nullptr;
+}
+
+UiSystem* UiSystem::Current() { return sCurrent; }
+
+void UiSystem::Walk(GameObject& object, const UiNodeFrame& frame, WalkState& state, int clip, const UiRect* clipRect) {
+    if (!object.ActiveInHierarchy()) return;
+    if (auto* grid = object.GetComponent<UiGridLayout>(); grid && grid->IsActiveAndEnabled()) grid->Arrange(frame.rect);
+
+    for (const auto& c : object.Components()) {
+        auto* graphic = dynamic_cast<UiGraphic*>(c.get());
+        if (!graphic || !graphic->IsActiveAndEnabled()) continue;
+        if (state.list) {
+            graphic->Fill(*state.list, frame, clip);
+        } else if (graphic->IsRaycastTarget() && Contains(frame.PixelRect(), state.point) &&
+                   (!clipRect || Contains(*clipRect, state.point))) {
+            state.hit = &object;
+        }
+    }
+
+    UiRect childClipRect;
+    const UiRect* childClip = clipRect;
+    int childClipIndex = clip;
+    if (auto* scroll = object.GetComponent<UiScrollRect>(); scroll && scroll->IsActiveAndEnabled()) {
+        childClipRect = clipRect ? Intersect(*clipRect, frame.PixelRect()) : frame.PixelRect();
+        childClip = &childClipRect;
+        if (state.list) childClipIndex = state.list->AddClip(childClipRect);
+    }
+    for (GameObject* child : object.Children()) {
+        const RectTransform* rt = child->GetComponent<RectTransform>();
+        Walk(*child, rt ? rt->ChildFrame(frame) : frame, state, childClipIndex, childClip);
+    }
+}
+
+void UiSystem::BuildFrame(UiDrawList& list) {
+    list.Clear();
+    Canvas::SortActive();
+    WalkState state;
+    state.list = &list;
+    for (Canvas* canvas : Canvas::Active())
+        if (canvas->IsRootCanvas()) Walk(*canvas->gameObject(), canvas->RootFrame(), state, -1, nullptr);
+}
+
+GameObject* UiSystem::Raycast(Vec2 pixel) {
+    Canvas::SortActive();
+    WalkState state;
+    state.point = pixel;
+    for (Canvas* canvas : Canvas::Active())
+        if (canvas->IsRootCanvas()) Walk(*canvas->gameObject(), canvas->RootFrame(), state, -1, nullptr);
+    return state.hit;
+}
+
+} // namespace Engine

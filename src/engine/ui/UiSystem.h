@@ -1,0 +1,47 @@
+// The UI toolkit's owner: fonts, sprite textures and the EventSystem. The
+// program makes one and, each frame after the updates, calls BuildFrame to lay
+// out every active canvas (by sort order) and fill the renderer's UiDrawList.
+// Widgets reach it through UiSystem::Current().
+#pragma once
+
+#include "engine/render/UiDrawList.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSpriteAtlas.h"
+
+namespace Engine {
+
+class GameObject;
+
+class UiSystem {
+public:
+    // Becomes Current() until destroyed.
+    UiSystem();
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+    static UiSystem* Current(); // null when there is none
+
+    // ---- each frame ----
+    // Clears the list and fills it with every active canvas, back to front.
+    // No allocation once the list's capacity and the texts' layouts have settled.
+    void BuildFrame(UiDrawList& list);
+    // The object of the topmost raycast-target graphic at a window pixel; null for none.
+    GameObject* Raycast(Vec2 pixel);
+
+    // ---- parts ----
+    EventSystem& Events() { return mEvents; }
+    FontLibrary& Fonts() { return mFonts; }
+    UiSpriteAtlas& Sprites() { return mSprites; }
+
+private:
+    struct WalkState;
+    void Walk(GameObject& object, const UiNodeFrame& frame, WalkState& state, int clip, const UiRect* clipRect);
+
+    FontLibrary mFonts;
+    UiSpriteAtlas mSprites;
+    EventSystem mEvents;
+};
+
+} // namespace Engine
