@@ -6,6 +6,9 @@
 #include "content/RaycastAdjustPosition.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -31,6 +34,9 @@ void RegisterGameComponents() {
     using Engine::ComponentRegistry;
     ComponentRegistry::Register<Engine::Animator>("Animator");
     ComponentRegistry::Register<Engine::AudioSource>("AudioSource");
+    ComponentRegistry::Register<Engine::MeshRenderer>("MeshRenderer");
+    ComponentRegistry::Register<Engine::Camera>("Camera");
+    ComponentRegistry::Register<Engine::DirectionalLight>("DirectionalLight");
     ComponentRegistry::Register<Engine::Canvas>("Canvas");
     ComponentRegistry::Register<Engine::RectTransform>("RectTransform");
     ComponentRegistry::Register<Engine::UiImage>("UiImage");

@@ -2,45 +2,116 @@
 
 #include <SDL.h>
 
+#include <charconv>
+#include <ctime>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureStore.h"
 #include "platform/DeviceInfo.h"
 
 namespace Frostrun::Platform {
 
+DesktopWindow::DesktopWindow() = default;
+
 DesktopWindow::~DesktopWindow() { Close(); }
 
-bool DesktopWindow::Open(int width, int height, const std::string& title, std::string& error) {
+bool DesktopWindow::ParseWindowSize(std::string_view text, int& width, int& height) {
+    std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    std::string_view ws = text.substr(0, x), hs = text.substr(x + 1);
+    auto [wEnd, wError] = std::from_chars(ws.data(), ws.data() + ws.size(), w);
+    auto [hEnd, hError] = std::from_chars(hs.data(), hs.data() + hs.size(), h);
+    if (wError != std::errc() || hError != std::errc() || wEnd != ws.data() + ws.size() ||
+        hEnd != hs.data() + hs.size() || ws.empty() || hs.empty())
+        return false;
+    if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+bool DesktopWindow::Open(int width, int height, const std::string& title, std::string& error, bool bHidden) {
+    // Full screen losing focus minimises, so focus loss reaches suspend through the minimise event.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
+    // The game pauses itself on suspend; SDL must not block the event loop while in the background.
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start video: ") + SDL_GetError();
         return false;
     }
-    mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (bHidden) flags |= SDL_WINDOW_HIDDEN;
+    mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!mWindow) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
-    mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!mRenderer) mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+    mContext = SDL_GL_CreateContext(mWindow);
+    if (!mContext) {
+        error = std::string("cannot make an OpenGL 3.3 context: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(mWindow, static_cast<SDL_GLContext>(mContext));
+    // Vsync where the driver has it; Xvfb refuses harmlessly and the frame clock's cap holds the rate.
+    if (SDL_GL_SetSwapInterval(1) != 0) Engine::Log::Info("Window: vsync not available");
+    mRenderer = Engine::Renderer::CreateGl();
+    if (!mRenderer) {
+        error = "cannot draw with this OpenGL context";
+        Close();
+        return false;
+    }
+    Engine::TextureStore::SetCurrent(&mRenderer->Textures());
 
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(mWindow), &ddpi, nullptr, nullptr) != 0) ddpi = 0;
     int pw = width, ph = height;
-    SDL_GetWindowSizeInPixels(mWindow, &pw, &ph);
+    DrawableSize(pw, ph);
     DeviceInfo::Current().SetScreen(pw, ph, ddpi);
     return true;
 }
 
 void DesktopWindow::Close() {
-    if (mRenderer) SDL_DestroyRenderer(mRenderer);
+    // The renderer frees GL objects, so it goes while its context is still current.
+    mRenderer.reset();
+    if (mContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
+    mContext = nullptr;
     if (mWindow) {
         SDL_DestroyWindow(mWindow);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
-    mRenderer = nullptr;
     mWindow = nullptr;
+    mbFullscreen = false;
+}
+
+void DesktopWindow::DrawableSize(int& width, int& height) const {
+    if (mWindow) SDL_GL_GetDrawableSize(mWindow, &width, &height);
+}
+
+void DesktopWindow::SetVsync(bool bOn) {
+    if (mContext && SDL_GL_SetSwapInterval(bOn ? 1 : 0) != 0) Engine::Log::Info("Window: vsync not available");
+}
+
+void DesktopWindow::SetFullscreen(bool bFullscreen) {
+    if (!mWindow) return;
+    if (SDL_SetWindowFullscreen(mWindow, bFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Engine::Log::Warning(std::string("Window: full screen could not be changed: ") + SDL_GetError());
+        return;
+    }
+    mbFullscreen = bFullscreen;
 }
 
 void DesktopWindow::PollEvents(Engine::Runtime& runtime) {
@@ -55,6 +126,11 @@ void DesktopWindow::PollEvents(Engine::Runtime& runtime) {
         case SDL_APP_DIDENTERFOREGROUND:
             if (mbSuspended) { mbSuspended = false; runtime.Resume(); }
             break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat) break;
+            if (event.key.keysym.sym == SDLK_F11) SetFullscreen(!mbFullscreen);
+            else if (event.key.keysym.sym == SDLK_F12) TakeScreenshot();
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !mbSuspended) {
                 mbSuspended = true;
@@ -64,7 +140,7 @@ void DesktopWindow::PollEvents(Engine::Runtime& runtime) {
                 runtime.Resume();
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 int pw = event.window.data1, ph = event.window.data2;
-                SDL_GetWindowSizeInPixels(mWindow, &pw, &ph);
+                DrawableSize(pw, ph);
                 DeviceInfo::Current().SetScreen(pw, ph, DeviceInfo::Current().Dpi());
             }
             break;
@@ -73,11 +149,23 @@ void DesktopWindow::PollEvents(Engine::Runtime& runtime) {
     }
 }
 
-void DesktopWindow::Present() {
+void DesktopWindow::TakeScreenshot() {
     if (!mRenderer) return;
-    SDL_SetRenderDrawColor(mRenderer, 214, 232, 245, 255); // morning snow
-    SDL_RenderClear(mRenderer);
-    SDL_RenderPresent(mRenderer);
+    char stamp[32] = {};
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string folder = mScreenshotFolder.empty() ? std::string("screenshots") : mScreenshotFolder + "/screenshots";
+    mRenderer->RequestScreenshot(folder + "/frostrun-" + stamp + "-" + std::to_string(++mScreenshotCount) + ".png");
+}
+
+void DesktopWindow::Present(const Engine::Scene* scene) {
+    if (!mWindow || !mRenderer) return;
+    int width = 0, height = 0;
+    DrawableSize(width, height);
+    mRenderer->Render(scene, width, height);
+    SDL_GL_SwapWindow(mWindow);
 }
 
 } // namespace Frostrun::Platform

@@ -1,0 +1,121 @@
+// Renderer benchmarks: collecting and batching a 300-object scene headless,
+// and whole GL frames (300 mixed primitives with fog and a UI list, 1280x720)
+// in a real window when one can be opened (bench/render-perf runs it under Xvfb).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/core/AllocationCounter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UiDrawList.h"
+#include "platform/DesktopWindow.h"
+
+namespace {
+
+// 300 primitives of every kind on a slope ahead of the camera, some see-through, fog on.
+void BuildMixedScene(Engine::Scene& scene) {
+    using namespace Engine;
+    GameObject* cameraObject = scene.CreateGameObject("Camera");
+    cameraObject->GetTransform().SetLocalPosition({0, 6, -8});
+    cameraObject->GetTransform().SetLocalEulerAngles({18, 0, 0});
+    Camera* camera = cameraObject->AddComponent<Camera>();
+    Camera::Settings settings;
+    settings.bFog = true;
+    settings.fogStart = 15;
+    settings.fogEnd = 90;
+    camera->SetSettings(settings);
+    GameObject* sun = scene.CreateGameObject("Sun");
+    sun->GetTransform().SetLocalEulerAngles({50, 30, 0});
+    sun->AddComponent<DirectionalLight>();
+    const MeshKind kinds[] = {MeshKind::Box,    MeshKind::Wedge,   MeshKind::Cylinder, MeshKind::Cone,
+                              MeshKind::Sphere, MeshKind::Capsule, MeshKind::Plane};
+    for (int i = 0; i < 300; ++i) {
+        GameObject* o = scene.CreateGameObject("Thing");
+        o->GetTransform().SetLocalPosition({float(i % 15) * 2.0f - 14.0f, -float(i / 15) * 0.8f, float(i / 15) * 4.0f});
+        o->GetTransform().SetLocalEulerAngles({0, float(i * 37 % 360), 0});
+        MeshRenderer* mr = o->AddComponent<MeshRenderer>();
+        MeshKey key;
+        key.kind = kinds[i % 7];
+        mr->SetMesh(key);
+        mr->SetColor({0.3f + 0.7f * float(i % 3) / 2, 0.4f, 0.9f - 0.6f * float(i % 5) / 4, i % 10 == 0 ? 0.5f : 1.0f});
+    }
+}
+
+void FillUi(Engine::UiDrawList& ui, int width, int height) {
+    ui.Clear();
+    int clip = ui.AddClip({0, 0, float(width), float(height) / 2});
+    for (int i = 0; i < 90; ++i)
+        ui.Add({{float(i % 10) * 120.0f, float(i / 10) * 70.0f, 100, 50}, 0, 0, 1, 1,
+                {1, 1, 1, 0.6f}, 0, i % 3 ? -1 : clip});
+}
+
+} // namespace
+
+static void BM_CollectAndBatch300Objects(benchmark::State& state) {
+    Engine::Scene scene;
+    BuildMixedScene(scene);
+    auto renderer = Engine::Renderer::CreateHeadless();
+    renderer->Render(&scene, 1280, 720);
+    std::uint64_t before = Engine::AllocationCounter::Count();
+    for (auto _ : state) renderer->Render(&scene, 1280, 720);
+    state.counters["allocations_per_frame"] =
+        double(Engine::AllocationCounter::Count() - before) / double(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["batches"] = double(renderer->LastFrame().batches.size());
+    state.counters["instances"] = double(renderer->LastFrame().instances.size());
+}
+BENCHMARK(BM_CollectAndBatch300Objects);
+
+// Whole frames in a window: draw, swap, wall time per frame with vsync off.
+static void BM_GlFrame300PrimitivesWithFog(benchmark::State& state) {
+    Frostrun::Platform::DesktopWindow window;
+    std::string error;
+    if (!window.Open(1280, 720, "Frostrun render benchmark", error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    window.SetVsync(false);
+    Engine::Scene scene;
+    BuildMixedScene(scene);
+    Engine::UiDrawList ui;
+    ui.quads.reserve(128);
+    ui.clips.reserve(4);
+    window.GetRenderer()->SetUiDrawList(&ui);
+    int width = 0, height = 0;
+    window.DrawableSize(width, height);
+    for (int i = 0; i < 10; ++i) {
+        FillUi(ui, width, height);
+        window.Present(&scene);
+    }
+    std::vector<double> frameMs;
+    frameMs.reserve(100000);
+    std::uint64_t before = Engine::AllocationCounter::Count();
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        FillUi(ui, width, height);
+        window.Present(&scene);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::uint64_t allocations = Engine::AllocationCounter::Count() - before;
+    std::sort(frameMs.begin(), frameMs.end());
+    auto percentile = [&frameMs](double p) {
+        return frameMs.empty() ? 0.0 : frameMs[std::min(frameMs.size() - 1, std::size_t(p * double(frameMs.size())))];
+    };
+    state.counters["p50_ms"] = percentile(0.50);
+    state.counters["p90_ms"] = percentile(0.90);
+    state.counters["p99_ms"] = percentile(0.99);
+    state.counters["max_ms"] = frameMs.empty() ? 0.0 : frameMs.back();
+    state.counters["draw_calls"] = window.GetRenderer()->DrawCalls();
+    state.counters["allocations_per_frame"] =
+        double(allocations) / double(std::max<std::int64_t>(state.iterations(), 1));
+    state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
+}
+BENCHMARK(BM_GlFrame300PrimitivesWithFog)->Iterations(600)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,21 @@
+// Reads the colour and vector fields of the render components ("color":
+// [r, g, b, a], "size": [x, y, z]) from template JSON.
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/render/Color.h"
+#include "engine/resources/Json.h"
+
+namespace Engine {
+
+class RenderFields {
+public:
+    // [r, g, b] or [r, g, b, a], components 0..1; anything else gives fallback.
+    static Color ReadColor(const Json& object, std::string_view name, const Color& fallback);
+    // [x, y, z]; a single number means all three.
+    static Vec3 ReadVec3(const Json& object, std::string_view name, const Vec3& fallback);
+};
+
+} // namespace Engine

@@ -1,0 +1,168 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include <stb/stb_image_write.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/HeadlessRenderBackend.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace Engine {
+
+namespace {
+constexpr float OPAQUE_ALPHA = 0.999f;
+}
+
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : mBackend(std::move(backend)) {
+    mFrame.instances.reserve(RESERVED_INSTANCES);
+    mFrame.batches.reserve(256);
+    mItems.reserve(RESERVED_INSTANCES);
+    mCollected.reserve(RESERVED_INSTANCES);
+    mFrame.meshes = &mMeshes;
+}
+
+Renderer::~Renderer() {
+    if (TextureStore::Current() == mBackend.get()) TextureStore::SetCurrent(nullptr);
+}
+
+std::unique_ptr<Renderer> Renderer::CreateHeadless() {
+    return std::make_unique<Renderer>(std::make_unique<HeadlessRenderBackend>());
+}
+
+std::unique_ptr<Renderer> Renderer::CreateGl() {
+    std::unique_ptr<GlRenderBackend> backend = GlRenderBackend::Create();
+    if (!backend) return nullptr;
+    return std::make_unique<Renderer>(std::move(backend));
+}
+
+void Renderer::Render(const Scene* scene, int width, int height) {
+    SetUpCamera(scene, width, height);
+    mItems.clear();
+    mCollected.clear();
+    if (scene) Collect(*scene);
+    BuildBatches();
+    mFrame.ui = mUi;
+    mBackend->Draw(mFrame);
+    if (!mPendingScreenshot.empty()) {
+        std::string path;
+        path.swap(mPendingScreenshot);
+        if (mBackend->ReadPixels(mFrame, mPixels) && WritePng(path, mFrame.width, mFrame.height, mPixels))
+            Log::Info("Screenshot saved: " + path);
+        else
+            Log::Error("Screenshot could not be written: " + path);
+    }
+}
+
+void Renderer::SetUpCamera(const Scene* scene, int width, int height) {
+    mFrame.width = std::max(width, 1);
+    mFrame.height = std::max(height, 1);
+    Camera::Settings camera;
+    Vec3 position;
+    Quat rotation;
+    if (const Camera* main = scene ? Camera::Main(*scene) : nullptr) {
+        camera = main->GetSettings();
+        position = main->transform().Position();
+        rotation = main->transform().Rotation();
+    }
+    mAspect = static_cast<float>(mFrame.width) / static_cast<float>(mFrame.height);
+    mTanHalfFovY = std::tan(camera.fieldOfView * DEG_TO_RAD * 0.5f);
+    mNear = camera.nearPlane;
+    mFar = camera.farPlane;
+    mFrame.view = Mat4::View(position, rotation);
+    mFrame.projection = Mat4::Perspective(camera.fieldOfView, mAspect, camera.nearPlane, camera.farPlane);
+    mFrame.clearColor = camera.clearColor;
+    mFrame.bFog = camera.bFog;
+    mFrame.fogColor = camera.fogColor;
+    mFrame.fogStart = camera.fogStart;
+    mFrame.fogEnd = camera.fogEnd;
+
+    DirectionalLight::Settings light;
+    Vec3 shines = Vec3{0.35f, -1.0f, 0.55f}.Normalized(); // a high morning sun from behind the camera
+    if (const DirectionalLight* sun = scene ? DirectionalLight::Main(*scene) : nullptr) {
+        light = sun->GetSettings();
+        shines = sun->transform().Forward().Normalized();
+    }
+    mFrame.lightDirection = -shines;
+    mFrame.lightColor = {light.color.r * light.intensity, light.color.g * light.intensity,
+                         light.color.b * light.intensity, 1};
+    mFrame.ambientColor = light.ambient;
+}
+
+void Renderer::Collect(const Scene& scene) {
+    float tanX = mTanHalfFovY * mAspect;
+    float slackY = std::sqrt(1 + mTanHalfFovY * mTanHalfFovY);
+    float slackX = std::sqrt(1 + tanX * tanX);
+    Mat4 view = mFrame.view;
+    for (MeshRenderer* renderer : MeshRenderer::Enabled()) {
+        GameObject* object = renderer->gameObject();
+        if (!object || &object->GetScene() != &scene || renderer->GetColor().a <= 0.0f) continue;
+        const Transform& t = object->GetTransform();
+        Vec3 position = t.Position();
+        Vec3 scale = t.LossyScale();
+        int mesh = renderer->MeshIndex(mMeshes);
+        float radius = mMeshes.Mesh(mesh).boundingRadius *
+                       std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        // Sphere against the view frustum, in eye space (looking down -z).
+        Vec3 eye = view.TransformPoint(position);
+        float depth = -eye.z;
+        if (depth < mNear - radius || depth > mFar + radius) continue;
+        if (std::fabs(eye.y) - depth * mTanHalfFovY > radius * slackY) continue;
+        if (std::fabs(eye.x) - depth * tanX > radius * slackX) continue;
+
+        mCollected.push_back({Mat4::TRS(position, t.Rotation(), scale), renderer->GetColor()});
+        mItems.push_back({mesh, depth, static_cast<int>(mCollected.size()) - 1,
+                          renderer->GetColor().a < OPAQUE_ALPHA});
+    }
+}
+
+void Renderer::BuildBatches() {
+    std::sort(mItems.begin(), mItems.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.bTransparent != b.bTransparent) return !a.bTransparent;
+        if (a.bTransparent) return a.depth > b.depth; // far ones first so near ones blend over them
+        return a.mesh < b.mesh;
+    });
+    mFrame.instances.clear();
+    mFrame.batches.clear();
+    mFrame.opaqueBatchCount = 0;
+    for (const DrawItem& item : mItems) {
+        mFrame.instances.push_back(mCollected[static_cast<std::size_t>(item.instance)]);
+        int index = static_cast<int>(mFrame.instances.size()) - 1;
+        if (!mFrame.batches.empty() && mFrame.batches.back().mesh == item.mesh &&
+            mFrame.batches.back().bTransparent == item.bTransparent) {
+            ++mFrame.batches.back().instanceCount;
+        } else {
+            mFrame.batches.push_back({item.mesh, index, 1, item.bTransparent});
+            if (!item.bTransparent) mFrame.opaqueBatchCount = static_cast<int>(mFrame.batches.size());
+        }
+    }
+}
+
+bool Renderer::Screenshot(const std::string& path) {
+    mFrame.ui = mUi;
+    mBackend->Draw(mFrame);
+    if (!mBackend->ReadPixels(mFrame, mPixels) || !WritePng(path, mFrame.width, mFrame.height, mPixels)) {
+        Log::Error("Screenshot could not be written: " + path);
+        return false;
+    }
+    return true;
+}
+
+bool Renderer::WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) return false;
+    std::error_code error;
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, error);
+    stbi_flip_vertically_on_write(0);
+    return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+} // namespace Engine

@@ -1,0 +1,277 @@
+// The headless renderer collecting a scene: which objects become instances,
+// what reaches them, how they are batched and ordered, and that steady frames
+// allocate nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/AllocationCounter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/HeadlessRenderBackend.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/resources/Json.h"
+
+using namespace Engine;
+
+namespace {
+
+// A camera at the origin looking down +z and a renderer drawing into 320x240.
+class CameraAtOrigin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameObject* cameraObject = scene.CreateGameObject("Camera");
+        camera = cameraObject->AddComponent<Camera>();
+        renderer = Renderer::CreateHeadless();
+    }
+
+    MeshRenderer* Add(const std::string& name, MeshKind kind, Vec3 position, Color color = Color::White(),
+                      GameObject* parent = nullptr) {
+        GameObject* object = scene.CreateGameObject(name, parent);
+        object->GetTransform().SetLocalPosition(position);
+        MeshRenderer* mr = object->AddComponent<MeshRenderer>();
+        MeshKey key;
+        key.kind = kind;
+        mr->SetMesh(key);
+        mr->SetColor(color);
+        return mr;
+    }
+
+    void Render() { renderer->Render(&scene, 320, 240); }
+    const RenderFrame& Frame() const { return renderer->LastFrame(); }
+
+    Scene scene;
+    Camera* camera = nullptr;
+    std::unique_ptr<Renderer> renderer;
+};
+
+bool SameColor(const Color& a, const Color& b) {
+    return std::fabs(a.r - b.r) < 1e-6f && std::fabs(a.g - b.g) < 1e-6f && std::fabs(a.b - b.b) < 1e-6f &&
+           std::fabs(a.a - b.a) < 1e-6f;
+}
+
+} // namespace
+
+TEST_F(CameraAtOrigin, ManyBoxesAreOneBatch) {
+    for (int i = 0; i < 50; ++i) Add("Box" + std::to_string(i), MeshKind::Box, {float(i % 5) - 2, 0, 10.0f + i});
+    Render();
+    ASSERT_EQ(Frame().batches.size(), 1u);
+    EXPECT_EQ(Frame().batches[0].instanceCount, 50);
+    EXPECT_EQ(Frame().instances.size(), 50u);
+    EXPECT_EQ(renderer->DrawCalls(), 1);
+}
+
+TEST_F(CameraAtOrigin, OneBatchPerMeshWhateverTheOrder) {
+    MeshKind kinds[] = {MeshKind::Box, MeshKind::Sphere, MeshKind::Box, MeshKind::Cone, MeshKind::Sphere,
+                        MeshKind::Box};
+    for (int i = 0; i < 6; ++i) Add("Thing" + std::to_string(i), kinds[i], {0, 0, 5.0f + i});
+    Render();
+    ASSERT_EQ(Frame().batches.size(), 3u);
+    int total = 0;
+    for (const DrawBatch& batch : Frame().batches) {
+        EXPECT_FALSE(batch.bTransparent);
+        EXPECT_EQ(batch.firstInstance, total);
+        total += batch.instanceCount;
+    }
+    EXPECT_EQ(total, 6);
+    EXPECT_EQ(Frame().opaqueBatchCount, 3);
+}
+
+TEST_F(CameraAtOrigin, InactiveAndDisabledObjectsAreSkipped) {
+    MeshRenderer* shown = Add("Shown", MeshKind::Box, {0, 0, 5}, Color{1, 0, 0, 1});
+    MeshRenderer* hidden = Add("Hidden", MeshKind::Box, {1, 0, 5});
+    hidden->gameObject()->SetActive(false);
+    GameObject* parent = scene.CreateGameObject("Parent");
+    Add("UnderInactive", MeshKind::Box, {0, 1, 5}, Color::White(), parent);
+    parent->SetActive(false);
+    MeshRenderer* disabled = Add("Disabled", MeshKind::Box, {-1, 0, 5});
+    disabled->SetEnabled(false);
+    Render();
+    ASSERT_EQ(Frame().instances.size(), 1u);
+    EXPECT_TRUE(SameColor(Frame().instances[0].color, shown->GetColor()));
+
+    parent->SetActive(true);
+    Render();
+    EXPECT_EQ(Frame().instances.size(), 2u);
+}
+
+TEST_F(CameraAtOrigin, TintAlphaAndTransformReachTheInstance) {
+    MeshRenderer* mr = Add("Box", MeshKind::Box, {1, 2, 8}, Color{0.2f, 0.4f, 0.6f, 1});
+    mr->gameObject()->GetTransform().SetLocalScale({2, 3, 4});
+    mr->SetAlpha(0.5f);
+    Render();
+    ASSERT_EQ(Frame().instances.size(), 1u);
+    const InstanceData& instance = Frame().instances[0];
+    EXPECT_TRUE(SameColor(instance.color, (Color{0.2f, 0.4f, 0.6f, 0.5f})));
+    EXPECT_FLOAT_EQ(instance.model.At(0, 3), 1);
+    EXPECT_FLOAT_EQ(instance.model.At(1, 3), 2);
+    EXPECT_FLOAT_EQ(instance.model.At(2, 3), 8);
+    EXPECT_FLOAT_EQ(instance.model.At(0, 0), 2);
+    EXPECT_FLOAT_EQ(instance.model.At(1, 1), 3);
+    EXPECT_FLOAT_EQ(instance.model.At(2, 2), 4);
+    ASSERT_EQ(Frame().batches.size(), 1u);
+    EXPECT_TRUE(Frame().batches[0].bTransparent);
+}
+
+TEST_F(CameraAtOrigin, TransparentAfterOpaqueBackToFront) {
+    Add("NearGlass", MeshKind::Sphere, {0, 0, 4}, Color{1, 1, 1, 0.5f});
+    Add("Wall", MeshKind::Box, {0, 0, 20});
+    Add("FarGlass", MeshKind::Sphere, {0, 0, 12}, Color{0, 0, 1, 0.3f});
+    Add("MidGlass", MeshKind::Box, {0, 0, 8}, Color{0, 1, 0, 0.4f});
+    Render();
+    const RenderFrame& f = Frame();
+    ASSERT_EQ(f.batches.size(), 4u);
+    EXPECT_EQ(f.opaqueBatchCount, 1);
+    EXPECT_FALSE(f.batches[0].bTransparent);
+    // Far, then mid, then near: each transparent one is its own batch here.
+    float previous = 1e9f;
+    for (std::size_t i = 1; i < f.batches.size(); ++i) {
+        EXPECT_TRUE(f.batches[i].bTransparent);
+        float z = f.instances[static_cast<std::size_t>(f.batches[i].firstInstance)].model.At(2, 3);
+        EXPECT_LT(z, previous);
+        previous = z;
+    }
+}
+
+TEST_F(CameraAtOrigin, ObjectsOutsideTheViewAreNotDrawn) {
+    struct Case {
+        std::string name;
+        Vec3 position;
+        bool bDrawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, true},
+        {"behind", {0, 0, -10}, false},
+        {"far left", {-100, 0, 10}, false},
+        {"far above", {0, 100, 10}, false},
+        {"beyond the far plane", {0, 0, 2000}, false},
+        {"centre just outside the view, box reaching in", {8.2f, 0, 10}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshRenderer* mr = Add(c.name, MeshKind::Box, c.position);
+        Render();
+        EXPECT_EQ(Frame().instances.size(), c.bDrawn ? 1u : 0u);
+        scene.DestroyImmediate(mr->gameObject());
+    }
+}
+
+TEST_F(CameraAtOrigin, OtherScenesAreNotDrawn) {
+    Scene other;
+    GameObject* stranger = other.CreateGameObject("Stranger");
+    stranger->GetTransform().SetLocalPosition({0, 0, 5});
+    stranger->AddComponent<MeshRenderer>();
+    Add("Mine", MeshKind::Box, {0, 0, 5});
+    Render();
+    EXPECT_EQ(Frame().instances.size(), 1u);
+}
+
+TEST_F(CameraAtOrigin, CameraAndLightSettingsReachTheFrame) {
+    Camera::Settings settings;
+    settings.bFog = true;
+    settings.fogStart = 5;
+    settings.fogEnd = 50;
+    settings.fogColor = {0.1f, 0.2f, 0.3f, 1};
+    settings.clearColor = {0.3f, 0.2f, 0.1f, 1};
+    camera->SetSettings(settings);
+    GameObject* sun = scene.CreateGameObject("Sun");
+    sun->GetTransform().SetLocalRotation(Quat::LookRotation({0, -1, 0.0001f}));
+    DirectionalLight* light = sun->AddComponent<DirectionalLight>();
+    DirectionalLight::Settings lightSettings;
+    lightSettings.intensity = 0.5f;
+    light->SetSettings(lightSettings);
+    Render();
+    const RenderFrame& f = Frame();
+    EXPECT_TRUE(f.bFog);
+    EXPECT_FLOAT_EQ(f.fogStart, 5);
+    EXPECT_FLOAT_EQ(f.fogEnd, 50);
+    EXPECT_TRUE(SameColor(f.fogColor, settings.fogColor));
+    EXPECT_TRUE(SameColor(f.clearColor, settings.clearColor));
+    // The light shines down, so surfaces facing up are lit: the direction points up.
+    EXPECT_NEAR(f.lightDirection.y, 1.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(f.lightColor.r, 0.5f);
+}
+
+TEST_F(CameraAtOrigin, HighestDepthCameraDraws) {
+    GameObject* second = scene.CreateGameObject("Second");
+    Camera* other = second->AddComponent<Camera>();
+    Camera::Settings settings;
+    settings.depth = 1;
+    other->SetSettings(settings);
+    EXPECT_EQ(Camera::Main(scene), other);
+    second->SetActive(false);
+    EXPECT_EQ(Camera::Main(scene), camera);
+}
+
+TEST_F(CameraAtOrigin, SteadyFramesDoNotAllocate) {
+    MeshKind kinds[] = {MeshKind::Box, MeshKind::Wedge, MeshKind::Cylinder, MeshKind::Cone, MeshKind::Sphere,
+                        MeshKind::Capsule};
+    for (int i = 0; i < 300; ++i)
+        Add("Object" + std::to_string(i), kinds[i % 6], {float(i % 10) - 5, 0, 5.0f + i * 0.5f},
+            Color{1, 1, 1, i % 7 == 0 ? 0.5f : 1.0f});
+    UiDrawList ui;
+    ui.quads.reserve(64);
+    ui.clips.reserve(4);
+    renderer->SetUiDrawList(&ui);
+    auto fillUi = [&ui] {
+        ui.Clear();
+        int clip = ui.AddClip({0, 0, 100, 100});
+        for (int i = 0; i < 30; ++i) ui.Add({{float(i), 0, 10, 10}, 0, 0, 1, 1, Color::White(), 0, i % 2 ? clip : -1});
+    };
+    for (int i = 0; i < 3; ++i) {
+        fillUi();
+        Render();
+    }
+    std::uint64_t before = AllocationCounter::Count();
+    for (int i = 0; i < 20; ++i) {
+        fillUi();
+        Render();
+    }
+    EXPECT_EQ(AllocationCounter::Count() - before, 0u);
+    EXPECT_GT(Frame().instances.size(), 100u);
+}
+
+TEST(MeshRendererFields, ReadFromTheTemplate) {
+    struct Case {
+        std::string name;
+        std::string json;
+        MeshKind kind;
+        Vec3 size;
+        float radius;
+        Color color;
+    };
+    const Case cases[] = {
+        {"box with size and colour", R"({"type":"MeshRenderer","mesh":"box","size":[2,3,4],"color":[1,0,0,0.5]})",
+         MeshKind::Box, {2, 3, 4}, 0.5f, {1, 0, 0, 0.5f}},
+        {"sphere, colour without alpha", R"({"type":"MeshRenderer","mesh":"sphere","radius":2,"color":[0,1,0]})",
+         MeshKind::Sphere, {1, 1, 1}, 2.0f, {0, 1, 0, 1}},
+        {"ramp is a wedge, one number is a cube", R"({"type":"MeshRenderer","mesh":"ramp","size":3})",
+         MeshKind::Wedge, {3, 3, 3}, 0.5f, Color::White()},
+        {"bad colour keeps white", R"({"type":"MeshRenderer","mesh":"cone","color":"red"})", MeshKind::Cone,
+         {1, 1, 1}, 0.5f, Color::White()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JsonParseResult parsed = JsonReader::Parse(c.json);
+        ASSERT_TRUE(parsed.value);
+        MeshRenderer mr;
+        mr.ReadFields(*parsed.value);
+        EXPECT_EQ(mr.Key().kind, c.kind);
+        EXPECT_EQ(mr.Key().size, c.size);
+        EXPECT_FLOAT_EQ(mr.Key().radius, c.radius);
+        EXPECT_TRUE(SameColor(mr.GetColor(), c.color));
+    }
+}
+
+TEST(MeshRendererFields, UnknownMeshWarnsAndShowsABox) {
+    LogCapture capture;
+    MeshRenderer mr;
+    mr.ReadFields(*JsonReader::Parse(R"({"type":"MeshRenderer","mesh":"teapot"})").value);
+    EXPECT_EQ(mr.Key().kind, MeshKind::Box);
+    EXPECT_TRUE(capture.HasExact(LogLevel::Warning, "MeshRenderer: unknown mesh, showing a box: teapot"));
+}
