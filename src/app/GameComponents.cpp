@@ -24,6 +24,20 @@
 #include "progression/GiftManager.h"
 #include "progression/SimpleGameTimer.h"
 #include "rider/InputMapper.h"
+#include "ui/TransitionIn.h"
+#include "ui/TransitionOut.h"
+#include "ui/TransitionScale.h"
+#include "ui/TransitionScaleOut.h"
+#include "ui/textFieldSetColor.h"
+#include "ui/uiBehaviourAutoScroll.h"
+#include "ui/uiIconButtonDialog.h"
+#include "ui/uiIconLabelButton.h"
+#include "ui/uiLoading.h"
+#include "ui/uiModalDialog.h"
+#include "ui/uiModlessMessage.h"
+#include "ui/uiPanelList.h"
+#include "ui/uiTextMessageDialog.h"
+#include "ui/uiWidgetBackground.h"
 
 namespace Frostrun {
 
@@ -55,6 +69,20 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<SimpleGameTimer>("SimpleGameTimer");
     ComponentRegistry::Register<SoundBank>("SoundBank");
     ComponentRegistry::Register<sfxMusicController>("sfxMusicController");
+    ComponentRegistry::Register<uiModalDialog>("uiModalDialog");
+    ComponentRegistry::Register<uiIconButtonDialog>("uiIconButtonDialog");
+    ComponentRegistry::Register<uiTextMessageDialog>("uiTextMessageDialog");
+    ComponentRegistry::Register<uiModlessMessage>("uiModlessMessage");
+    ComponentRegistry::Register<uiIconLabelButton>("uiIconLabelButton");
+    ComponentRegistry::Register<uiPanelList>("uiPanelList");
+    ComponentRegistry::Register<TransitionIn>("TransitionIn");
+    ComponentRegistry::Register<TransitionOut>("TransitionOut");
+    ComponentRegistry::Register<TransitionScale>("TransitionScale");
+    ComponentRegistry::Register<TransitionScaleOut>("TransitionScaleOut");
+    ComponentRegistry::Register<uiBehaviourAutoScroll>("uiBehaviourAutoScroll");
+    ComponentRegistry::Register<uiWidgetBackground>("uiWidgetBackground");
+    ComponentRegistry::Register<uiLoading>("uiLoading");
+    ComponentRegistry::Register<textFieldSetColor>("textFieldSetColor");
 }
 
 } // namespace Frostrun

@@ -12,7 +12,15 @@ std::array<float, 4> Pack(float v) { return {v, 0.0f, 0.0f, 0.0f}; }
 std::array<float, 4> Pack(const Vec3& v) { return {v.x, v.y, v.z, 0.0f}; }
 std::array<float, 4> Pack(const Quat& q) { return {q.w, q.x, q.y, q.z}; }
 std::array<float, 4> Pack(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+TweenRunner* sCurrent = nullptr; // not owned
 } // namespace
+
+TweenRunner* TweenRunner::Current() { return sCurrent; }
+void TweenRunner::SetCurrent(TweenRunner* runner) { sCurrent = runner; }
+
+TweenRunner::~TweenRunner() {
+    if (sCurrent == this) sCurrent = nullptr;
+}
 
 TweenRunner::TweenRunner(Scene& scene, int capacity) : mScene(scene) {
     const auto size = static_cast<std::size_t>(std::max(1, capacity));

@@ -26,8 +26,14 @@ public:
     // Object targets are looked up in scene on every tick. The pool holds capacity tweens at
     // once; when every record is busy a start is refused (logged) and returns a null handle.
     explicit TweenRunner(Scene& scene, int capacity = DEFAULT_CAPACITY);
+    ~TweenRunner(); // stops being Current()
     TweenRunner(const TweenRunner&) = delete;
     TweenRunner& operator=(const TweenRunner&) = delete;
+
+    // ---- The game's runner: the application sets it; screens and behaviours start their
+    // tweens on it. Null when there is none.
+    static TweenRunner* Current();
+    static void SetCurrent(TweenRunner* runner);
 
     // ---- Once per frame: seconds of game time (scaled) and of real time. Tweens step in the
     // order they started; those started during the tick (in callbacks) step first on the next one.

@@ -1,0 +1,110 @@
+#include "ui/PanelMotion.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Frostrun {
+
+Engine::Ease PanelMotion::ReadEase(const Engine::Json& fields, std::string_view name, Engine::Ease fallback) {
+    const std::string written = Engine::JsonReader::GetString(fields, name);
+    for (int i = 0; i < Engine::EASE_COUNT; ++i) {
+        const auto ease = static_cast<Engine::Ease>(i);
+        if (written == Engine::Easing::Name(ease)) return ease;
+    }
+    return fallback;
+}
+
+Engine::Vec3 PanelMotion::ReadVec3(const Engine::Json& fields, std::string_view name, const Engine::Vec3& fallback) {
+    const Engine::Json* v = Engine::JsonReader::Member(fields, name);
+    if (!v || !v->is_array() || (v->size() != 2 && v->size() != 3)) return fallback;
+    float out[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        if (!(*v)[i].is_number()) return fallback;
+        out[i] = (*v)[i].get<float>();
+    }
+    return {out[0], out[1], out[2]};
+}
+
+Engine::Vec3 PanelMotion::Position(const Engine::GameObject& object) {
+    const Engine::Vec3& local = object.GetTransform().LocalPosition();
+    if (const auto* rect = object.GetComponent<Engine::RectTransform>()) {
+        const Engine::Vec2 anchored = rect->AnchoredPosition();
+        return {anchored.x, anchored.y, local.z};
+    }
+    return local;
+}
+
+void PanelMotion::SetPosition(Engine::GameObject& object, const Engine::Vec3& position) {
+    Engine::Transform& transform = object.GetTransform();
+    if (auto* rect = object.GetComponent<Engine::RectTransform>()) {
+        rect->SetAnchoredPosition({position.x, position.y});
+        const Engine::Vec3& local = transform.LocalPosition();
+        transform.SetLocalPosition({local.x, local.y, position.z});
+        return;
+    }
+    transform.SetLocalPosition(position);
+}
+
+Engine::Vec2 PanelMotion::ScreenSize(const Engine::GameObject& object) {
+    if (object.GetComponent<Engine::RectTransform>()) {
+        if (const auto* canvas = object.GetComponentInParent<Engine::Canvas>()) {
+            // The outermost canvas sets the scale.
+            const Engine::Canvas* root = canvas;
+            for (const Engine::GameObject* o = canvas->gameObject()->Parent(); o; o = o->Parent())
+                if (const auto* c = o->GetComponent<Engine::Canvas>()) root = c;
+            return root->CanvasSize();
+        }
+    }
+    return Engine::Canvas::ScreenSize();
+}
+
+Engine::TweenHandle PanelMotion::Run(Engine::GameObject& object, std::function<void(float)> apply,
+                                     Engine::TweenSettings settings) {
+    Engine::TweenRunner* runner = Engine::TweenRunner::Current();
+    if (!runner) {
+        static bool bLogged = false;
+        if (!bLogged) Engine::Log::Warning("Transitions have no tween runner: panels jump to their end");
+        bLogged = true;
+        if (settings.onStart) settings.onStart();
+        apply(1.0f);
+        if (settings.onComplete) settings.onComplete();
+        return {};
+    }
+    settings.guard = object.Id();
+    return runner->Value(0.0f, 1.0f, std::move(apply), std::move(settings));
+}
+
+Engine::TweenHandle PanelMotion::Move(Engine::GameObject& object, const Engine::Vec3& from, const Engine::Vec3& to,
+                                      Engine::TweenSettings settings) {
+    Engine::Scene* scene = &object.GetScene();
+    const Engine::GameObjectId id = object.Id();
+    auto apply = [scene, id, from, to](float t) {
+        if (Engine::GameObject* o = scene->Resolve(id)) SetPosition(*o, from + (to - from) * t);
+    };
+    // Shown at the start at once, so a delayed slide does not flash in its final place.
+    SetPosition(object, from);
+    return Run(object, std::move(apply), std::move(settings));
+}
+
+Engine::TweenHandle PanelMotion::Scale(Engine::GameObject& object, float from, float to, Engine::TweenSettings settings,
+                                       std::function<float(float)> shape) {
+    Engine::Scene* scene = &object.GetScene();
+    const Engine::GameObjectId id = object.Id();
+    auto apply = [scene, id, from, to, shape = std::move(shape)](float t) {
+        const float k = shape ? shape(t) : t;
+        const float s = from + (to - from) * k;
+        if (Engine::GameObject* o = scene->Resolve(id)) o->GetTransform().SetLocalScale({s, s, s});
+    };
+    object.GetTransform().SetLocalScale({from, from, from});
+    return Run(object, std::move(apply), std::move(settings));
+}
+
+void PanelMotion::Stop(Engine::GameObject& object) {
+    if (Engine::TweenRunner* runner = Engine::TweenRunner::Current()) runner->KillTarget(object.Id(), false);
+}
+
+} // namespace Frostrun

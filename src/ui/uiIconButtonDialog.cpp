@@ -1,0 +1,123 @@
+#include "ui/uiIconButtonDialog.h"
+
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "ui/SceneReference.h"
+
+namespace Frostrun {
+
+void uiIconButtonDialog::ReadFields(const Engine::Json& fields) {
+    using Engine::JsonReader;
+    mBtn0Path = JsonReader::GetString(fields, "btn0");
+    mBtn1Path = JsonReader::GetString(fields, "btn1");
+    mClosePath = JsonReader::GetString(fields, "closeBtn");
+    mBodyIconPath = JsonReader::GetString(fields, "bodyIcon");
+    mTitlePath = JsonReader::GetString(fields, "txtFieldTitle");
+    mContentPath = JsonReader::GetString(fields, "txtFieldContent");
+}
+
+void uiIconButtonDialog::Awake() { ResolveReferences(); }
+
+void uiIconButtonDialog::ResolveReferences() {
+    if (mbResolved) return;
+    mbResolved = true;
+    if (!btn0) btn0 = SceneReference::Find<Engine::UiButton>(*this, mBtn0Path);
+    if (!btn1) btn1 = SceneReference::Find<Engine::UiButton>(*this, mBtn1Path);
+    if (!closeBtn) closeBtn = SceneReference::Find<Engine::UiButton>(*this, mClosePath);
+    if (!bodyIcon) bodyIcon = SceneReference::Find<Engine::UiImage>(*this, mBodyIconPath);
+    if (!txtFieldTitle) txtFieldTitle = SceneReference::Find<Engine::UiText>(*this, mTitlePath);
+    if (!txtFieldContent) txtFieldContent = SceneReference::Find<Engine::UiText>(*this, mContentPath);
+}
+
+// ---- showing ----
+
+void uiIconButtonDialog::SetupDialogBox(std::string_view title, std::string_view msg,
+                                        std::string_view dialogBodyIconPath, std::string_view iconPath0,
+                                        std::string_view btnStr0, bool bEnable0, std::string_view iconPath1,
+                                        std::string_view btnStr1, bool bEnable1, DialogCallback callback) {
+    Show(true);
+    callerModalCB = std::move(callback);
+    SetupTwoButton(title, msg, dialogBodyIconPath, iconPath0, btnStr0, bEnable0, iconPath1, btnStr1, bEnable1);
+}
+
+void uiIconButtonDialog::SetupOneButton(std::string_view titleStr, std::string_view modalMessageStr,
+                                        std::string_view dialogBodyIconPath, std::string_view iconPath0,
+                                        std::string_view btnStr0, bool bEnable0) {
+    ResolveReferences();
+    if (btn0) btn0->gameObject()->SetActive(true);
+    SetupButton(btn0, iconPath0, btnStr0, [this] { Answer(DialogAnswer::BUTTON_0); });
+    if (btn0) {
+        // A pooled dialog may come back from a two-button use that disabled it.
+        btn0->SetEnabled(true);
+        btn0->SetInteractable(bEnable0);
+    }
+    if (btn1) {
+        btn1->gameObject()->SetActive(false);
+        btn1->RemoveAllClickListeners();
+    }
+    FillCommon(titleStr, modalMessageStr, dialogBodyIconPath);
+}
+
+void uiIconButtonDialog::SetupTwoButton(std::string_view titleStr, std::string_view modalMessageStr,
+                                        std::string_view dialogBodyIconPath, std::string_view iconPath0,
+                                        std::string_view btnStr0, bool bEnable0, std::string_view iconPath1,
+                                        std::string_view btnStr1, bool bEnable1) {
+    ResolveReferences();
+    if (btn0) btn0->gameObject()->SetActive(true);
+    if (btn1) btn1->gameObject()->SetActive(true);
+    SetupButton(btn0, iconPath0, btnStr0, [this] { Answer(DialogAnswer::BUTTON_0); });
+    SetupButton(btn1, iconPath1, btnStr1, [this] { Answer(DialogAnswer::BUTTON_1); });
+    if (btn0) {
+        btn0->SetEnabled(bEnable0);
+        btn0->SetInteractable(bEnable0);
+    }
+    if (btn1) {
+        btn1->SetEnabled(bEnable1);
+        btn1->SetInteractable(bEnable1);
+    }
+    FillCommon(titleStr, modalMessageStr, dialogBodyIconPath);
+}
+
+void uiIconButtonDialog::FillCommon(std::string_view titleStr, std::string_view modalMessageStr,
+                                    std::string_view dialogBodyIconPath) {
+    if (closeBtn) {
+        closeBtn->RemoveAllClickListeners();
+        closeBtn->AddClickListener([this] { Answer(DialogAnswer::BUTTON_CLOSE); });
+    }
+    setIconFromResourcePath(bodyIcon, dialogBodyIconPath);
+    // Unlike the OK dialog, these texts keep the case they were given.
+    if (txtFieldTitle) txtFieldTitle->SetText(titleStr);
+    if (txtFieldContent) txtFieldContent->SetText(modalMessageStr);
+}
+
+void uiIconButtonDialog::SetupButton(Engine::UiButton* btn, std::string_view iconPath, std::string_view label,
+                                     ButtonCallback callback) {
+    if (btn) {
+        btn->RemoveAllClickListeners();
+        btn->AddClickListener(std::move(callback));
+    }
+    setButtonIconLabel(btn, iconPath, label);
+}
+
+void uiIconButtonDialog::Show(bool bShow) { gameObject()->SetActive(bShow); }
+
+// ---- answering ----
+
+void uiIconButtonDialog::enableInteractables(bool enable) {
+    ResolveReferences();
+    if (btn0) btn0->SetInteractable(enable);
+    if (btn1) btn1->SetInteractable(enable);
+}
+
+void uiIconButtonDialog::Answer(DialogAnswer answer) {
+    if (callerModalCB) FinishModal(answer);
+}
+
+void uiIconButtonDialog::FinishModal(DialogAnswer selection) {
+    DialogCallback callback = callerModalCB;
+    Show(false);
+    if (callback) callback(selection);
+}
+
+} // namespace Frostrun
