@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <ctime>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureStore.h"
 #include "platform/DeviceInfo.h"
@@ -81,10 +84,19 @@ bool DesktopWindow::Open(int width, int height, const std::string& title, std::s
     int pw = width, ph = height;
     DrawableSize(pw, ph);
     DeviceInfo::Current().SetScreen(pw, ph, ddpi);
+
+    // SDL starts with text input on; it stays off until an input field is selected.
+    SDL_StopTextInput();
+    // Pads are optional: without them the keyboard still plays. Connected pads arrive as added events.
+    mbPadsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!mbPadsStarted) Engine::Log::Warning(std::string("Input: game controllers are not available: ") + SDL_GetError());
     return true;
 }
 
 void DesktopWindow::Close() {
+    while (!mPads.empty()) ClosePad(mPads.back().instanceId);
+    if (mbPadsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    mbPadsStarted = false;
     // The renderer frees GL objects, so it goes while its context is still current.
     mRenderer.reset();
     if (mContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
@@ -127,9 +139,13 @@ void DesktopWindow::PollEvents(Engine::Runtime& runtime) {
             if (mbSuspended) { mbSuspended = false; runtime.Resume(); }
             break;
         case SDL_KEYDOWN:
-            if (event.key.repeat) break;
-            if (event.key.keysym.sym == SDLK_F11) SetFullscreen(!mbFullscreen);
-            else if (event.key.keysym.sym == SDLK_F12) TakeScreenshot();
+            if (event.key.keysym.sym == SDLK_F11) {
+                if (!event.key.repeat) SetFullscreen(!mbFullscreen);
+            } else if (event.key.keysym.sym == SDLK_F12) {
+                if (!event.key.repeat) TakeScreenshot();
+            } else {
+                RouteInput(event);
+            }
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !mbSuspended) {
@@ -142,11 +158,136 @@ void DesktopWindow::PollEvents(Engine::Runtime& runtime) {
                 int pw = event.window.data1, ph = event.window.data2;
                 DrawableSize(pw, ph);
                 DeviceInfo::Current().SetScreen(pw, ph, DeviceInfo::Current().Dpi());
+            } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+                RouteInput(event);
             }
             break;
-        default: break;
+        default: RouteInput(event); break;
         }
     }
+    // Selection changes during the frame; following it here keeps the on-screen
+    // keyboard / IME state at most one frame behind the UI.
+    Engine::Input* input = Engine::Input::Current();
+    bool bWantText = input && input->WantsTextInput();
+    if (bWantText != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (bWantText) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
+}
+
+void DesktopWindow::RouteInput(const SDL_Event& event) {
+    Engine::Input* input = Engine::Input::Current();
+    if (!input) return;
+    int windowW = 0, windowH = 0, drawW = 0, drawH = 0;
+    auto sizes = [&] {
+        SDL_GetWindowSize(mWindow, &windowW, &windowH);
+        DrawableSize(drawW, drawH);
+    };
+    switch (event.type) {
+    case SDL_KEYDOWN: input->KeyDown(event.key.keysym.sym, event.key.repeat != 0); break;
+    case SDL_KEYUP: input->KeyUp(event.key.keysym.sym); break;
+    case SDL_TEXTINPUT: input->TextInput(event.text.text); break;
+    case SDL_WINDOWEVENT: input->PointerExit(Engine::Input::MOUSE_POINTER_ID); break; // the mouse left the window
+    // Touch screens also send made-up mouse events, and mice made-up touches: one of each is dropped.
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+        sizes();
+        {
+            Engine::Vec2 p = Engine::Input::WindowPointToPixels(static_cast<float>(event.motion.x),
+                                                                static_cast<float>(event.motion.y), windowW, windowH,
+                                                                drawW, drawH);
+            input->PointerMove(Engine::Input::MOUSE_POINTER_ID, p.x, p.y);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+        sizes();
+        {
+            Engine::Vec2 p = Engine::Input::WindowPointToPixels(static_cast<float>(event.button.x),
+                                                                static_cast<float>(event.button.y), windowW, windowH,
+                                                                drawW, drawH);
+            if (event.type == SDL_MOUSEBUTTONDOWN) input->PointerDown(Engine::Input::MOUSE_POINTER_ID, p.x, p.y);
+            else input->PointerUp(Engine::Input::MOUSE_POINTER_ID, p.x, p.y);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        sizes();
+        {
+            Engine::Vec2 p = Engine::Input::FingerToPixels(event.tfinger.x, event.tfinger.y, drawW, drawH);
+            std::int64_t id = event.tfinger.fingerId;
+            if (event.type == SDL_FINGERDOWN) input->PointerDown(id, p.x, p.y);
+            else if (event.type == SDL_FINGERMOTION) input->PointerMove(id, p.x, p.y);
+            else {
+                input->PointerUp(id, p.x, p.y);
+                input->PointerExit(id); // a lifted finger hovers nothing
+            }
+        }
+        break;
+    case SDL_CONTROLLERDEVICEADDED: OpenPad(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: ClosePad(event.cdevice.which); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        Engine::PadControl control;
+        switch (event.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: control = Engine::PadControl::DPadLeft; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: control = Engine::PadControl::DPadRight; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: control = Engine::PadControl::DPadUp; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: control = Engine::PadControl::DPadDown; break;
+        case SDL_CONTROLLER_BUTTON_A: control = Engine::PadControl::South; break;
+        case SDL_CONTROLLER_BUTTON_B: control = Engine::PadControl::East; break;
+        case SDL_CONTROLLER_BUTTON_X: control = Engine::PadControl::West; break;
+        case SDL_CONTROLLER_BUTTON_Y: control = Engine::PadControl::North; break;
+        case SDL_CONTROLLER_BUTTON_BACK: control = Engine::PadControl::Back; break;
+        case SDL_CONTROLLER_BUTTON_START: control = Engine::PadControl::Start; break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: control = Engine::PadControl::LeftShoulder; break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: control = Engine::PadControl::RightShoulder; break;
+        default: return;
+        }
+        input->PadButton(event.cbutton.which, control, event.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+            float value = std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f);
+            input->PadStick(event.caxis.which,
+                            event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? Engine::PadAxis::LeftX : Engine::PadAxis::LeftY,
+                            value);
+        }
+        break;
+    default: break;
+    }
+}
+
+void DesktopWindow::OpenPad(int deviceIndex) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
+        Engine::Log::Warning(std::string("Input: a game controller could not be opened: ") + SDL_GetError());
+        return;
+    }
+    int instanceId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    for (const Pad& pad : mPads) {
+        // Pads present at start-up can be announced twice; SDL counts opens, so close the extra one.
+        if (pad.instanceId == instanceId) {
+            SDL_GameControllerClose(controller);
+            return;
+        }
+    }
+    mPads.push_back({instanceId, controller});
+    if (Engine::Input* input = Engine::Input::Current()) input->PadAdded(instanceId);
+}
+
+void DesktopWindow::ClosePad(int instanceId) {
+    for (std::size_t i = 0; i < mPads.size(); ++i) {
+        if (mPads[i].instanceId != instanceId) continue;
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(mPads[i].controller));
+        mPads.erase(mPads.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+    }
+    if (Engine::Input* input = Engine::Input::Current()) input->PadRemoved(instanceId);
 }
 
 void DesktopWindow::TakeScreenshot() {

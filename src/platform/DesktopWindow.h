@@ -1,13 +1,16 @@
 // The desktop game window (SDL2 + an OpenGL 3.3 core context) and the GL
 // Renderer drawing into it: window events become the game's quit, suspend and
-// resume; F11 toggles full screen, F12 saves a screenshot. Used by GameApp; GL tests open it hidden.
+// resume; F11 toggles full screen, F12 saves a screenshot; keys, mouse, touch,
+// text and game controllers go to Engine::Input::Current(). Used by GameApp; GL tests open it hidden.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace Engine {
 class Renderer;
@@ -36,6 +39,8 @@ public:
 
     // Window and application events: close → quit, minimise / background →
     // suspend, restore / foreground → resume; F11 full screen, F12 screenshot.
+    // Input events go to Engine::Input::Current() (none: they are dropped), and
+    // system text input is on exactly while the UI has an input field selected.
     void PollEvents(Engine::Runtime& runtime);
     // Draws scene (null: the clear colour and the UI only) and shows the frame.
     void Present(const Engine::Scene* scene = nullptr);
@@ -56,13 +61,23 @@ public:
     static bool ParseWindowSize(std::string_view text, int& width, int& height);
 
 private:
+    struct Pad {
+        int instanceId;
+        void* controller; // SDL_GameController, open while listed
+    };
+
     void TakeScreenshot();
+    void RouteInput(const SDL_Event& event);
+    void OpenPad(int deviceIndex);
+    void ClosePad(int instanceId);
 
     SDL_Window* mWindow = nullptr;      // null: not open
     void* mContext = nullptr;           // SDL_GLContext; null: not open
     std::unique_ptr<Engine::Renderer> mRenderer; // null: not open
     std::string mScreenshotFolder;      // empty: F12 writes into the working folder
     int mScreenshotCount = 0;
+    std::vector<Pad> mPads;             // open game controllers
+    bool mbPadsStarted = false;         // the controller subsystem is running
     bool mbSuspended = false;
     bool mbFullscreen = false;
 };
