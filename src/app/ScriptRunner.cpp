@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "app/AppMain.h"
 #include "app/AppServices.h"
@@ -10,6 +11,12 @@
 #include "run/GameMetrics.h"
 #include "run/HighScoreManager.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiText.h"
 #include "engine/time/Time.h"
 #include "platform/DataFolder.h"
 #include "platform/PreferenceStore.h"
@@ -54,6 +61,29 @@ std::string Unescape(std::string_view text) {
     return out;
 }
 
+// The object at a scene path, inactive ones included (a click must say which
+// it was); an active match wins over an inactive one of the same path.
+Engine::GameObject* FindAtPath(const Engine::Scene& scene, std::string_view path) {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    Engine::GameObject* inactive = nullptr;
+    for (Engine::GameObject* root : scene.Roots()) {
+        if (root->IsDestroyed() || root->Name() != first) continue;
+        Engine::GameObject* found = root->FindChild(rest);
+        if (found && found->ActiveInHierarchy()) return found;
+        if (found && !inactive) inactive = found;
+    }
+    return inactive;
+}
+
+// The text a player reads on an object: its own UiText, else the first one below it.
+const Engine::UiText* LabelOf(const Engine::GameObject& object) {
+    if (const auto* text = object.GetComponent<Engine::UiText>()) return text;
+    return object.GetComponentInChildren<Engine::UiText>(!object.ActiveInHierarchy());
+}
+
 } // namespace
 
 bool ScriptRunner::Parse(std::string_view text, std::vector<Step>& steps, std::string& error) {
@@ -95,9 +125,42 @@ bool ScriptRunner::Parse(std::string_view text, std::vector<Step>& steps, std::s
         } else if (verb == "suspend" || verb == "resume" || verb == "quit") {
             step.kind = verb == "suspend" ? Kind::Suspend : verb == "resume" ? Kind::Resume : Kind::Quit;
             if (!rest.empty()) return fail(std::string(verb) + " takes nothing after it");
+        } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
+            step.kind = verb == "tap" ? Kind::Tap : verb == "down" ? Kind::PointerDown
+                        : verb == "move" ? Kind::PointerMove : Kind::PointerUp;
+            if (!Number(Word(rest), step.x) || !Number(Word(rest), step.y) || !std::isfinite(step.x) ||
+                !std::isfinite(step.y) || !rest.empty())
+                return fail(std::string(verb) + " needs X and Y in canvas units");
+        } else if (verb == "press" || verb == "release") {
+            step.kind = verb == "press" ? Kind::Press : Kind::Release;
+            step.name = std::string(rest);
+            if (step.name.empty()) return fail(std::string(verb) + " needs a button name");
+            if (Engine::Input::ButtonIndex(step.name) < 0) return fail("unknown button " + step.name);
+        } else if (verb == "key") {
+            step.kind = Kind::Key;
+            step.name = std::string(rest);
+            if (step.name.empty()) return fail("key needs a key name");
+            step.count = Engine::Input::KeyFromName(step.name);
+            if (step.count == 0) return fail("unknown key " + step.name);
+        } else if (verb == "back") {
+            step.kind = Kind::Back;
+            if (!rest.empty()) return fail("back takes nothing after it");
+        } else if (verb == "click" || verb == "screenshot") {
+            step.kind = verb == "click" ? Kind::Click : Kind::Screenshot;
+            step.name = std::string(rest);
+            if (step.name.empty()) return fail(verb == "click" ? "click needs an object path" : "screenshot needs a file name");
         } else if (verb == "expect") {
             std::string_view what = Word(rest);
-            if (what == "state") {
+            if (what == "active") {
+                step.kind = Kind::ExpectActive;
+                step.name = std::string(rest);
+                if (step.name.empty()) return fail("expect active needs an object path");
+            } else if (what == "label") {
+                step.kind = Kind::ExpectLabel;
+                step.name = std::string(Word(rest));
+                step.value = Unescape(rest);
+                if (step.name.empty() || step.value.empty()) return fail("expect label needs an object path and a text");
+            } else if (what == "state") {
                 step.kind = Kind::ExpectState;
                 step.name = std::string(Word(rest));
                 if (step.name.empty() || !rest.empty()) return fail("expect state needs one state name");
@@ -313,6 +376,105 @@ void ScriptRunner::Run(const Step& step, Engine::Runtime& runtime) {
         if (TuningManager* tuning = app ? app->GlobalTuningManager() : nullptr)
             tuning->LoadTuningFile(TuningManager::TUNING_SAVEFILE);
         break;
+    case Kind::Tap:
+    case Kind::PointerDown:
+    case Kind::PointerMove:
+    case Kind::PointerUp:
+    case Kind::Press:
+    case Kind::Release:
+    case Kind::Key:
+    case Kind::Back: RunInput(step); break;
+    case Kind::Click:
+    case Kind::Screenshot:
+    case Kind::ExpectActive:
+    case Kind::ExpectLabel: RunUi(step, runtime); break;
+    }
+}
+
+void ScriptRunner::RunInput(const Step& step) {
+    Engine::Input* input = Engine::Input::Current();
+    if (!input) {
+        Check(step, false, "input steps need the game's input, and this run has none");
+        return;
+    }
+    switch (step.kind) {
+    case Kind::Tap:
+    case Kind::PointerDown:
+    case Kind::PointerMove:
+    case Kind::PointerUp: {
+        // Script coordinates are the topmost canvas's reference units, as a layout names them.
+        Engine::Canvas::SortActive();
+        const std::vector<Engine::Canvas*>& canvases = Engine::Canvas::Active();
+        if (canvases.empty()) {
+            Check(step, false, "pointer steps need an active canvas, and there is none");
+            return;
+        }
+        float scale = canvases.back()->ScaleFactor();
+        float x = step.x * scale, y = step.y * scale;
+        auto id = Engine::Input::MOUSE_POINTER_ID;
+        if (step.kind == Kind::Tap || step.kind == Kind::PointerDown) input->PointerDown(id, x, y);
+        if (step.kind == Kind::PointerMove) input->PointerMove(id, x, y);
+        if (step.kind == Kind::Tap || step.kind == Kind::PointerUp) input->PointerUp(id, x, y);
+        break;
+    }
+    case Kind::Press: input->PressButton(step.name); break;
+    case Kind::Release: input->ReleaseButton(step.name); break;
+    case Kind::Key:
+        input->KeyDown(static_cast<std::int32_t>(step.count));
+        input->KeyUp(static_cast<std::int32_t>(step.count));
+        break;
+    case Kind::Back: input->Back(); break;
+    default: break;
+    }
+}
+
+void ScriptRunner::RunUi(const Step& step, Engine::Runtime& runtime) {
+    const Engine::Scene& scene = runtime.GetScene();
+    switch (step.kind) {
+    case Kind::Click: {
+        Engine::GameObject* object = FindAtPath(scene, step.name);
+        if (!object) {
+            Check(step, false, "click " + step.name + ": missing (no object at that path)");
+        } else if (!object->ActiveInHierarchy()) {
+            Check(step, false, "click " + step.name + ": inactive");
+        } else if (auto* button = object->GetComponent<Engine::UiButton>(); !button) {
+            Check(step, false, "click " + step.name + ": not interactable (it has no button)");
+        } else if (!button->Click()) {
+            Check(step, false, "click " + step.name + ": not interactable");
+        }
+        break;
+    }
+    case Kind::Screenshot: {
+        std::string path = step.name;
+        Platform::DataFolder* data = AppServices::Current().dataFolder;
+        if (path.front() != '/' && data) {
+            std::optional<std::string> resolved = data->Resolve(path);
+            if (!resolved) {
+                Check(step, false, "screenshot " + step.name + ": not a path inside the data folder");
+                break;
+            }
+            path = *resolved;
+        }
+        if (!mScreenshotHook) Check(step, false, "screenshot " + step.name + ": this run cannot take screenshots");
+        else if (!mScreenshotHook(path)) Check(step, false, "screenshot " + step.name + ": the frame could not be saved");
+        break;
+    }
+    case Kind::ExpectActive: {
+        Engine::GameObject* object = FindAtPath(scene, step.name);
+        Check(step, object && object->ActiveInHierarchy(),
+              "expected " + step.name + " to be active, but it is " + (object ? "inactive" : "missing"));
+        break;
+    }
+    case Kind::ExpectLabel: {
+        std::string expected = "expected label " + step.name + " = \"" + step.value + "\"";
+        Engine::GameObject* object = FindAtPath(scene, step.name);
+        const Engine::UiText* text = object ? LabelOf(*object) : nullptr;
+        if (!object) Check(step, false, expected + ", but the object is missing");
+        else if (!text) Check(step, false, expected + ", but it has no text");
+        else Check(step, text->Text() == step.value, expected + ", got \"" + text->Text() + "\"");
+        break;
+    }
+    default: break;
     }
 }
 
