@@ -1,6 +1,7 @@
 #include "app/GameComponents.h"
 
 #include "app/AppMain.h"
+#include "app/LoadScene.h"
 #include "audio/SoundBank.h"
 #include "audio/sfxMusicController.h"
 #include "content/RaycastAdjustPosition.h"
@@ -63,6 +64,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Engine::UiScrollRect>("UiScrollRect");
     ComponentRegistry::Register<Engine::UiGridLayout>("UiGridLayout");
     ComponentRegistry::Register<AppMain>("AppMain");
+    ComponentRegistry::Register<LoadScene>("LoadScene");
     ComponentRegistry::Register<GiftManager>("GiftManager");
     ComponentRegistry::Register<InputMapper>("InputMapper");
     ComponentRegistry::Register<RaycastAdjustPosition>("RaycastAdjustPosition");
