@@ -1,6 +1,7 @@
 #include "app/GameComponents.h"
 
 #include "app/AppMain.h"
+#include "app/Gallery.h"
 #include "app/LoadScene.h"
 #include "audio/SoundBank.h"
 #include "audio/sfxMusicController.h"
@@ -65,6 +66,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Engine::UiGridLayout>("UiGridLayout");
     ComponentRegistry::Register<AppMain>("AppMain");
     ComponentRegistry::Register<LoadScene>("LoadScene");
+    ComponentRegistry::Register<Gallery>("Gallery");
     ComponentRegistry::Register<GiftManager>("GiftManager");
     ComponentRegistry::Register<InputMapper>("InputMapper");
     ComponentRegistry::Register<RaycastAdjustPosition>("RaycastAdjustPosition");
