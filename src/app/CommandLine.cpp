@@ -18,7 +18,8 @@ bool ParseNumber(const std::string& text, T& value) {
 const char* CommandLine::Usage() {
     return "usage: frostrun [--headless] [--data-dir DIR] [--assets DIR] [--fixed-dt SECONDS] [--seed N]\n"
            "                [--frames N] [--language NAME] [--script FILE] [--stats FILE]\n"
-           "                [--server URL] [--probe-url URL] [--net-timeout SECONDS]\n";
+           "                [--server URL] [--probe-url URL] [--net-timeout SECONDS]\n"
+           "                [--window WIDTHxHEIGHT] [--scene boot|game|gallery]\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -53,6 +54,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
                 error = "--server needs an http:// or https:// address, got " + out.serverUrl;
                 return false;
             }
+        } else if (flag == "--window") {
+            if (!value(out.windowSize)) return false;
+        } else if (flag == "--scene") {
+            if (!value(out.sceneName)) return false;
         } else if (flag == "--probe-url") {
             if (!value(out.probeUrl)) return false;
         } else if (flag == "--net-timeout") {

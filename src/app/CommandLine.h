@@ -23,6 +23,8 @@ struct CommandLine {
     std::string serverUrl;             // game-data server base address
     std::string probeUrl;              // connectivity probe address
     double netTimeoutSeconds = 0;      // 0: the HTTP client's default
+    std::string windowSize;            // "WxH"; empty: 1280x720
+    std::string sceneName;             // empty: the boot scene, which loads the game
 
     // Fills `out`; returns false with `error` set for an unknown flag or a bad value.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

@@ -14,6 +14,13 @@
 #include "app/ScriptRunner.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/HeadlessAudioBackend.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureStore.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/core/AllocationCounter.h"
 #include "engine/host/Host.h"
 #include "engine/core/Log.h"
@@ -31,7 +38,7 @@ namespace Frostrun {
 
 namespace {
 
-constexpr const char* GAME_SCENE = "Game";
+constexpr const char* BOOT_SCENE = "Boot"; // shows the loading bar, then loads "Game"
 constexpr double HEADLESS_FRAME_SECONDS = 1.0 / 60.0;
 constexpr int64_t SCRIPT_FRAME_LIMIT = 1'000'000; // a script that never ends stops here
 
@@ -76,23 +83,37 @@ struct RunStats {
 };
 
 // The host of a run: the desktop window or nothing, with the automation
-// script fed in where input events arrive.
+// script fed in where input events arrive, and the frame drawn (for real in a
+// window, collected only when headless) with the UI on top.
 class GameHost : public Engine::Host {
 public:
-    GameHost(Platform::DesktopWindow* window, ScriptRunner* script) : mWindow(window), mScript(script) {}
+    GameHost(Engine::Runtime& runtime, Platform::DesktopWindow* window, ScriptRunner* script,
+             Engine::Renderer& renderer, Engine::UiSystem& ui, Engine::UiDrawList& drawList, int width, int height)
+        : mRuntime(runtime), mWindow(window), mScript(script), mRenderer(renderer), mUi(ui), mDrawList(drawList),
+          mWidth(width), mHeight(height) {}
 
     void PollEvents(Engine::Runtime& runtime) override {
+        if (mWindow) mWindow->DrawableSize(mWidth, mHeight);
+        Engine::Canvas::SetScreenSize(mWidth, mHeight);
         if (mWindow) mWindow->PollEvents(runtime);
         if (mScript) mScript->Tick(runtime);
     }
     void Present() override {
-        if (mWindow) mWindow->Present();
+        mUi.BuildFrame(mDrawList);
+        if (mWindow) mWindow->Present(&mRuntime.GetScene());
+        else mRenderer.Render(&mRuntime.GetScene(), mWidth, mHeight);
     }
     bool IsHeadless() const override { return mWindow == nullptr; }
 
 private:
+    Engine::Runtime& mRuntime;
     Platform::DesktopWindow* mWindow; // null: headless
     ScriptRunner* mScript;            // null: no script
+    Engine::Renderer& mRenderer;
+    Engine::UiSystem& mUi;
+    Engine::UiDrawList& mDrawList;
+    int mWidth;  // drawable pixels
+    int mHeight;
 };
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
@@ -149,28 +170,57 @@ int GameApp::Run(const CommandLine& options) {
     Platform::DataFolder dataFolder(options.dataDir.empty() ? Platform::DataFolder::DefaultRoot() : options.dataDir);
     Platform::PreferenceStore prefs(dataFolder);
 
-    // Sound: the recording backend until a device backend is available.
-    Engine::AudioDevice audio(std::make_unique<Engine::HeadlessAudioBackend>());
+    // Sound: the mixer device in a window (silent, with one log line, when there
+    // is no sound device), the recording backend headless.
+    std::unique_ptr<Engine::AudioBackend> backend;
+    if (options.bHeadless) backend = std::make_unique<Engine::HeadlessAudioBackend>();
+    else backend = std::make_unique<Engine::SdlMixerAudioBackend>();
+    Engine::AudioDevice audio(std::move(backend));
     Engine::AudioDevice::SetCurrent(&audio);
     audio.Init();
 
+    int width = Platform::DesktopWindow::DEFAULT_WIDTH, height = Platform::DesktopWindow::DEFAULT_HEIGHT;
+    if (!options.windowSize.empty() && !Platform::DesktopWindow::ParseWindowSize(options.windowSize, width, height)) {
+        std::fprintf(stderr, "frostrun: --window needs WIDTHxHEIGHT, got %s\n", options.windowSize.c_str());
+        return 2;
+    }
     Platform::DesktopWindow window;
     if (!options.bHeadless) {
         std::string error;
-        if (!window.Open(1280, 720, "Frostrun", error)) {
+        if (!window.Open(width, height, "Frostrun", error)) {
             std::fprintf(stderr, "frostrun: %s (use --headless to run without a window)\n", error.c_str());
             Engine::AudioDevice::SetCurrent(nullptr);
             return 3;
         }
+        window.SetScreenshotFolder(dataFolder.Root());
+        window.DrawableSize(width, height);
     }
+    device.SetScreen(width, height, options.bHeadless ? 0.0f : device.Dpi());
+
+    // Drawing: the window's renderer, or one that collects everything but draws nothing.
+    std::unique_ptr<Engine::Renderer> headlessRenderer;
+    Engine::Renderer* renderer = window.GetRenderer();
+    if (!renderer) {
+        headlessRenderer = Engine::Renderer::CreateHeadless();
+        renderer = headlessRenderer.get();
+        Engine::TextureStore::SetCurrent(&renderer->Textures());
+    }
+    Engine::UiSystem ui;
+    Engine::UiDrawList drawList;
+    drawList.quads.reserve(4096);
+    drawList.clips.reserve(64);
+    renderer->SetUiDrawList(&drawList);
 
     auto runtimeOwner = std::make_unique<Engine::Runtime>();
     Engine::Runtime& runtime = *runtimeOwner;
     if (options.fixedDt) runtime.Clock().SetFixedFrameDelta(*options.fixedDt);
     else if (options.bHeadless) runtime.Clock().SetFixedFrameDelta(HEADLESS_FRAME_SECONDS);
 
-    GameHost host(options.bHeadless ? nullptr : &window, script.get());
+    GameHost host(runtime, options.bHeadless ? nullptr : &window, script.get(), *renderer, ui, drawList, width, height);
     runtime.SetHost(&host);
+
+    auto tweens = std::make_unique<Engine::TweenRunner>(runtime.GetScene());
+    Engine::TweenRunner::SetCurrent(tweens.get());
 
     AppServices& services = AppServices::Current();
     services = AppServices{&runtime,         &dataFolder,       &prefs,
@@ -178,7 +228,10 @@ int GameApp::Run(const CommandLine& options) {
                            options.probeUrl, options.netTimeoutSeconds};
 
     RegisterGameComponents();
-    runtime.AddEndOfUpdateHook([&audio] { audio.Update(Engine::Time::UnscaledDeltaTime()); });
+    runtime.AddEndOfUpdateHook([&audio, &tweens] {
+        tweens->Update(Engine::Time::DeltaTime(), Engine::Time::UnscaledDeltaTime());
+        audio.Update(Engine::Time::UnscaledDeltaTime());
+    });
     runtime.AddEndOfFrameHook([&prefs] { prefs.Flush(); });
 
     RunStats stats;
@@ -186,7 +239,14 @@ int GameApp::Run(const CommandLine& options) {
     if (!options.statsPath.empty()) stats.Reserve(static_cast<size_t>(std::min<int64_t>(
         frameLimit > 0 ? frameLimit : 100000, 100000)));
 
-    runtime.GetScene().Load(GAME_SCENE);
+    std::string sceneName = options.sceneName.empty() ? std::string(BOOT_SCENE) : options.sceneName;
+    if (sceneName == "gallery") sceneName = "Gallery";
+    if (sceneName == "boot") sceneName = BOOT_SCENE;
+    if (sceneName == "game") sceneName = "Game";
+    if (!runtime.GetScene().Load(sceneName)) {
+        std::fprintf(stderr, "frostrun: no scene named %s\n", sceneName.c_str());
+        return 2;
+    }
 
     int64_t frame = 0;
     while (!runtime.IsQuitRequested() && (frameLimit < 0 || frame < frameLimit)) {
@@ -210,7 +270,9 @@ int GameApp::Run(const CommandLine& options) {
         std::fprintf(stderr, "frostrun: cannot write statistics to %s\n", options.statsPath.c_str());
     }
 
+    tweens.reset();
     runtimeOwner.reset(); // frees the scene while the services it uses still exist
+    Engine::TextureStore::SetCurrent(nullptr);
     services = AppServices{};
     Engine::AudioDevice::SetCurrent(nullptr);
     window.Close();

@@ -1,6 +1,8 @@
 #include "app/GameComponents.h"
 
 #include "app/AppMain.h"
+#include "app/Gallery.h"
+#include "app/LoadScene.h"
 #include "audio/SoundBank.h"
 #include "audio/sfxMusicController.h"
 #include "content/RaycastAdjustPosition.h"
@@ -63,6 +65,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Engine::UiScrollRect>("UiScrollRect");
     ComponentRegistry::Register<Engine::UiGridLayout>("UiGridLayout");
     ComponentRegistry::Register<AppMain>("AppMain");
+    ComponentRegistry::Register<LoadScene>("LoadScene");
+    ComponentRegistry::Register<Gallery>("Gallery");
     ComponentRegistry::Register<GiftManager>("GiftManager");
     ComponentRegistry::Register<InputMapper>("InputMapper");
     ComponentRegistry::Register<RaycastAdjustPosition>("RaycastAdjustPosition");

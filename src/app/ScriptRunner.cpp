@@ -7,6 +7,9 @@
 
 #include "app/AppMain.h"
 #include "app/AppServices.h"
+#include "app/LoadScene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "app/TuningManager.h"
 #include "run/GameMetrics.h"
 #include "run/HighScoreManager.h"
@@ -237,8 +240,21 @@ void ScriptRunner::Tick(Engine::Runtime& runtime) {
     // Steps begin once the scene has run its first frame (every Start done),
     // as a player's first touch would.
     if (!mbStarted) {
+        // The boot scene loads the game over several frames: wait for its
+        // controller. A scene with neither (the gallery) starts on its second
+        // frame. Either way one whole frame runs first, so every Start is done.
+        ++mFramesBeforeStart;
+        bool bBooting = false;
+        for (Engine::GameObject* root : runtime.GetScene().Roots())
+            bBooting = bBooting || (!root->IsDestroyed() && root->GetComponent<LoadScene>());
+        bool bReady = AppMain::global ? AppMain::global->IsInitialised() : !bBooting;
+        if (mFramesBeforeStart > BOOT_FRAME_LIMIT) bReady = true;
+        if (!bReady) return;
+        if (!mbControllerSeen) {
+            mbControllerSeen = true;
+            return;
+        }
         mbStarted = true;
-        return;
     }
     if (mbWaiting) {
         if (mFramesLeft > 0) {

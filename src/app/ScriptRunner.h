@@ -73,7 +73,10 @@ private:
 
     std::vector<Step> mSteps;
     size_t mNext = 0;
+    static constexpr int BOOT_FRAME_LIMIT = 600; // frames to wait for a controller before running anyway
     bool mbStarted = false;
+    int mFramesBeforeStart = 0;
+    bool mbControllerSeen = false;
     bool mbWaiting = false;
     int64_t mFramesLeft = 0;
     double mWaitUntil = 0; // game seconds

@@ -112,11 +112,11 @@ TEST_F(HeadlessRun, PauseStopsWaitingOnGameTimeUntilResumed) {
 }
 
 TEST_F(HeadlessRun, StatsFileReportsFramesAndAllocations) {
-    RunResult r = Run("frames 120\n", "--stats " + Quote(folder / "stats.json"));
+    RunResult r = Run("frames 400\n", "--stats " + Quote(folder / "stats.json"));
     ASSERT_EQ(r.status, 0) << r.output;
     auto stats = Engine::JsonReader::Parse(folder.ReadRaw("stats.json"), Engine::JsonEscapes::Decode);
     ASSERT_TRUE(stats.value) << folder.ReadRaw("stats.json");
-    EXPECT_GE(Engine::JsonReader::GetInt(*stats.value, "frames"), 120);
+    EXPECT_GE(Engine::JsonReader::GetInt(*stats.value, "frames"), 400);
     EXPECT_GT(Engine::JsonReader::GetInt(*stats.value, "peak_rss_kb"), 0);
     // The idle main menu allocates nothing frame to frame.
     EXPECT_EQ(Engine::JsonReader::GetFloat(*stats.value, "allocations_per_frame", -1), 0.0f);

@@ -33,7 +33,8 @@ bool AudioDevice::Init() {
     if (mbInitialised) return true;
     mbInitialised = true;
     if (mBackend->Init()) return true;
-    Log::Error("AudioDevice: sound device did not open, playing silently");
+    // A desktop without sound is normal (servers, CI): the game goes on silently.
+    Log::Warning("AudioDevice: sound device did not open, playing silently");
     auto headless = std::make_unique<HeadlessAudioBackend>();
     mHeadless = headless.get();
     mBackend = std::move(headless);

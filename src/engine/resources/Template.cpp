@@ -1,5 +1,7 @@
 #include "engine/resources/Template.h"
 
+#include "engine/resources/Resources.h"
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -68,7 +70,27 @@ GameObject* Template::BuildTree(Scene& scene, const std::shared_ptr<const Json>&
                 Log::Error("Template " + std::string(sourceName) + " has a child that is not an object");
                 continue;
             }
-            BuildTree(scene, document, child, object, JsonReader::GetString(child, "name", "GameObject"), sourceName);
+            std::string childName = JsonReader::GetString(child, "name", "GameObject");
+            // {"template": "_ui/Background"} places a whole template here (a scene
+            // or template reusing another); "name", "position" and "active" override its root.
+            std::string nested = JsonReader::GetString(child, "template");
+            if (!nested.empty()) {
+                std::shared_ptr<const Json> nestedDoc = Resources::LoadTemplate(nested);
+                if (!nestedDoc || !nestedDoc->is_object()) {
+                    Log::Error("Template " + std::string(sourceName) + " names a missing template " + nested);
+                    continue;
+                }
+                if (!JsonReader::Member(child, "name")) childName = JsonReader::GetString(*nestedDoc, "name", childName);
+                GameObject* placed = BuildTree(scene, nestedDoc, *nestedDoc, object, childName, nested);
+                Transform& pt = placed->GetTransform();
+                if (JsonReader::Member(child, "position")) pt.SetLocalPosition(ReadVec3(child, "position", Vec3::Zero()));
+                if (JsonReader::Member(child, "rotation"))
+                    pt.SetLocalRotation(Quat::Euler(ReadVec3(child, "rotation", Vec3::Zero())));
+                if (JsonReader::Member(child, "scale")) pt.SetLocalScale(ReadVec3(child, "scale", Vec3::One()));
+                if (JsonReader::Member(child, "active")) placed->SetActive(JsonReader::GetBool(child, "active", true));
+                continue;
+            }
+            BuildTree(scene, document, child, object, childName, sourceName);
         }
     }
     return object;

@@ -203,7 +203,7 @@ TEST(AudioDeviceStart, BackendThatWillNotOpenFallsBackToSilence) {
     Engine::LogCapture capture;
     AudioDevice device(std::make_unique<UnopenableBackend>());
     EXPECT_FALSE(device.Init());
-    EXPECT_TRUE(capture.HasExact(Engine::LogLevel::Error, "AudioDevice: sound device did not open, playing silently"));
+    EXPECT_TRUE(capture.HasExact(Engine::LogLevel::Warning, "AudioDevice: sound device did not open, playing silently"));
     ASSERT_NE(device.Headless(), nullptr);
     EXPECT_EQ(dynamic_cast<UnopenableBackend*>(&device.Backend()), nullptr);
     const VoiceHandle h = device.StartVoice(ClipOf("still counted", 1.0), AudioGroup::SFX, 1.0f, false);

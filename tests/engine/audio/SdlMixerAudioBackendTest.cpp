@@ -268,9 +268,9 @@ TEST(SdlMixerAudioBackendInit, MissingDriverFallsBackToSilenceWithOneLine) {
     AudioDevice device(std::make_unique<SdlMixerAudioBackend>());
     EXPECT_FALSE(device.Init());
     ASSERT_NE(device.Headless(), nullptr);
-    EXPECT_TRUE(capture.HasExact(Engine::LogLevel::Error, "AudioDevice: sound device did not open, playing silently"));
-    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 1);
-    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 0);
+    EXPECT_TRUE(capture.HasExact(Engine::LogLevel::Warning, "AudioDevice: sound device did not open, playing silently"));
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 1); // said once
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 0);
 
     // The game goes on: sounds are kept by the headless stand-in.
     device.PlayOneShot(LevelClip("jump", 0.1), AudioGroup::SFX);
