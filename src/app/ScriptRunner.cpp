@@ -14,8 +14,6 @@
 #include "run/GameMetrics.h"
 #include "run/HighScoreManager.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
