@@ -91,7 +91,8 @@ void Gallery::OpenDialog() {
         Engine::Log::Error("Gallery: the modal dialog template could not be made");
         return;
     }
-    dialog->SetupOkCancelDialogBox("ui_exit_Q", "ui_reset_game_modal_msg", [this](uiModalDialog::ModalAnswer answer) {
+    dialog->SetupOkCancelDialogBox(mTexts->GetLocalizedString("ui_exit_Q"), mTexts->GetLocalizedString("ui_reset_game_modal_msg"),
+                                   [this](uiModalDialog::ModalAnswer answer) {
         ++mDialogAnswers;
         Engine::Log::Info(std::string("Gallery: dialog answered ") +
                           (answer == uiModalDialog::ModalAnswer::ACCEPT ? "ACCEPT" : "CANCEL"));

@@ -21,6 +21,7 @@
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/input/Input.h"
 #include "engine/core/AllocationCounter.h"
 #include "engine/host/Host.h"
 #include "engine/core/Log.h"
@@ -206,6 +207,7 @@ int GameApp::Run(const CommandLine& options) {
         Engine::TextureStore::SetCurrent(&renderer->Textures());
     }
     Engine::UiSystem ui;
+    Engine::Input input; // outlives the scene: components may read it while being destroyed
     Engine::UiDrawList drawList;
     drawList.quads.reserve(4096);
     drawList.clips.reserve(64);
@@ -226,6 +228,9 @@ int GameApp::Run(const CommandLine& options) {
     services = AppServices{&runtime,         &dataFolder,       &prefs,
                            &audio,           options.seed,      options.serverUrl,
                            options.probeUrl, options.netTimeoutSeconds};
+
+    // The script's screenshots: the frame drawn so far, written now.
+    if (script) script->SetScreenshotHook([renderer](const std::string& path) { return renderer->Screenshot(path); });
 
     RegisterGameComponents();
     runtime.AddEndOfUpdateHook([&audio, &tweens] {
