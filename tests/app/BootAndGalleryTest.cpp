@@ -10,6 +10,8 @@
 #include "app/GameSceneFixture.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenRunner.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiSystem.h"
@@ -113,4 +115,36 @@ TEST_F(PresentedScene, GalleryShowsEveryLanguageAndItsDialogAnswers) {
     ASSERT_FALSE(audio->Headless()->Records().empty());
     EXPECT_EQ(audio->Headless()->Records().back().clipName, "coin");
     EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+}
+
+// Portrait phones and large desktops: the canvas scales and every panel of
+// the gallery stays inside the window (scrolled content is clipped, so only
+// the scroll view itself counts).
+TEST_F(PresentedScene, GalleryLayoutStaysInsideTheWindowAtEverySize) {
+    BootInto("Gallery");
+    struct Size { int w, h; };
+    for (Size size : {Size{720, 1280}, Size{1280, 720}, Size{2560, 1440}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        Engine::Canvas::SetScreenSize(size.w, size.h);
+        Step(1);
+        std::vector<Engine::GameObject*> pending = {Find("GalleryCanvas/Widgets"), Find("GalleryCanvas/Icons")};
+        int checked = 0;
+        while (!pending.empty()) {
+            Engine::GameObject* go = pending.back();
+            pending.pop_back();
+            ASSERT_NE(go, nullptr);
+            if (auto* rect = go->GetComponent<Engine::RectTransform>()) {
+                Engine::UiRect r = rect->PixelRect();
+                EXPECT_GE(r.x, -0.5f) << go->Name();
+                EXPECT_GE(r.y, -0.5f) << go->Name();
+                EXPECT_LE(r.x + r.w, size.w + 0.5f) << go->Name();
+                EXPECT_LE(r.y + r.h, size.h + 0.5f) << go->Name();
+                ++checked;
+            }
+            if (go->Name() == "Icons") continue; // its content scrolls behind a clip
+            for (Engine::GameObject* child : go->Children()) pending.push_back(child);
+        }
+        EXPECT_GT(checked, 20);
+    }
+    Engine::Canvas::SetScreenSize(1280, 720); // the screen size is process-wide
 }
