@@ -106,16 +106,20 @@ void BM_TriggerAppStateSelectBack(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggerAppStateSelectBack);
 
-// End to end: process start, built-in data, first frame, quit.
-void BM_HeadlessStartupOneFrame(benchmark::State& state) {
+// End to end: process start, boot scene, built-in data, main menu, quit.
+void BM_HeadlessStartupToMainMenu(benchmark::State& state) {
     std::string dir = (std::filesystem::temp_directory_path() / "frostrun-bench-startup").string();
-    std::string command = std::string(FROSTRUN_BINARY) + " --headless --frames 1 --data-dir " + dir + " 2>/dev/null";
+    // Through the boot scene to the main menu; the script quits as soon as it is there.
+    std::string script = (std::filesystem::temp_directory_path() / "frostrun-bench-startup.txt").string();
+    std::ofstream(script) << "expect state MainMenu\n";
+    std::string command = std::string(FROSTRUN_BINARY) + " --headless --server http://127.0.0.1:9/ --data-dir " + dir +
+                          " --script " + script + " >/dev/null 2>&1";
     for (auto _ : state) {
         int status = std::system(command.c_str());
         if (status != 0) state.SkipWithError("frostrun failed");
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_HeadlessStartupOneFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_HeadlessStartupToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
