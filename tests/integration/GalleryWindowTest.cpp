@@ -35,7 +35,9 @@ class GalleryWindow : public FrostrunTest::HeadlessRun {
 protected:
     RunResult RunWindowed(const std::string& script) {
         folder.WriteRaw("script.txt", script);
-        std::string command = std::string("SDL_AUDIODRIVER=dummy ") + FROSTRUN_BINARY + " --scene gallery --data-dir " +
+        // The GL driver keeps allocations for the life of the process: the
+        // sanitizer build's leak check would blame the game for them.
+        std::string command = std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") + FROSTRUN_BINARY + " --scene gallery --data-dir " +
                               Quote(folder / "data") + " --script " + Quote(folder / "script.txt") + " 2>&1";
         RunResult result;
         FILE* pipe = ::popen(command.c_str(), "r");
