@@ -3,6 +3,8 @@
 // in a real window when one can be opened (bench/render-perf runs it under Xvfb).
 #include <benchmark/benchmark.h>
 
+#include "FullScreenUi.h"
+
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -119,3 +121,50 @@ static void BM_GlFrame300PrimitivesWithFog(benchmark::State& state) {
     state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
 }
 BENCHMARK(BM_GlFrame300PrimitivesWithFog)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The same 300 fogged primitives under the UI toolkit's full-screen UI of 60
+// widgets and 30 texts, laid out and drawn every frame, as a game frame would.
+static void BM_GlFrame300PrimitivesAndFullScreenUi(benchmark::State& state) {
+    Frostrun::Platform::DesktopWindow window;
+    std::string error;
+    if (!window.Open(1280, 720, "Frostrun render benchmark", error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    window.SetVsync(false);
+    Engine::Scene scene;
+    BuildMixedScene(scene);
+    FrostrunBench::FullScreenUi screen(false); // textures go to the window's renderer
+    window.GetRenderer()->SetUiDrawList(&screen.list);
+    int width = 0, height = 0;
+    window.DrawableSize(width, height);
+    Engine::Canvas::SetScreenSize(width, height);
+    for (int i = 0; i < 10; ++i) {
+        screen.ui->BuildFrame(screen.list);
+        window.Present(&scene);
+    }
+    std::vector<double> frameMs;
+    frameMs.reserve(100000);
+    std::uint64_t before = Engine::AllocationCounter::Count();
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        screen.ui->BuildFrame(screen.list);
+        window.Present(&scene);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::uint64_t allocations = Engine::AllocationCounter::Count() - before;
+    std::sort(frameMs.begin(), frameMs.end());
+    auto percentile = [&frameMs](double p) {
+        return frameMs.empty() ? 0.0 : frameMs[std::min(frameMs.size() - 1, std::size_t(p * double(frameMs.size())))];
+    };
+    state.counters["p50_ms"] = percentile(0.50);
+    state.counters["p95_ms"] = percentile(0.95);
+    state.counters["p99_ms"] = percentile(0.99);
+    state.counters["max_ms"] = frameMs.empty() ? 0.0 : frameMs.back();
+    state.counters["ui_quads"] = double(screen.list.quads.size());
+    state.counters["draw_calls"] = window.GetRenderer()->DrawCalls();
+    state.counters["allocations_per_frame"] =
+        double(allocations) / double(std::max<std::int64_t>(state.iterations(), 1));
+    state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
+}
+BENCHMARK(BM_GlFrame300PrimitivesAndFullScreenUi)->Iterations(600)->Unit(benchmark::kMillisecond);
