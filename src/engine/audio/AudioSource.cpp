@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipFile.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/resources/Resources.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -42,7 +44,13 @@ AudioSource::ClipPtr AudioSource::LoadClip(std::string_view reference) {
     if (auto it = cache.find(reference); it != cache.end()) return it->second;
     ClipPtr clip;
     constexpr std::string_view SYNTH = "synth:";
-    if (reference.starts_with(SYNTH)) clip = ClipSynth::Make(reference.substr(SYNTH.size()));
+    if (reference.starts_with(SYNTH)) {
+        clip = ClipSynth::Make(reference.substr(SYNTH.size()));
+    } else if (Resources::IsSafePath(reference)) {
+        // A sound file under the asset folder, e.g. "sounds/wind.ogg".
+        std::string file(reference);
+        clip = ClipFile::Load(Resources::Root() + "/" + file, file);
+    }
     if (!clip) {
         Log::Warning("Audio clip not found: " + std::string(reference));
         return nullptr;

@@ -37,8 +37,9 @@ public:
     const ClipPtr& Clip() const { return mVoice.Clip(); }
     void SetLoop(bool bLoop) { mVoice.SetLoop(bLoop); }
 
-    // "synth:NAME" makes one of our generated sounds (made once, then shared).
-    // Null and a warning when the reference names nothing we can make.
+    // "synth:NAME" makes one of our generated sounds; any other reference is a
+    // WAV or Ogg file under the asset folder ("sounds/wind.ogg"). Made once,
+    // then shared. Null and a warning when it names nothing we can make.
     static ClipPtr LoadClip(std::string_view reference);
 
 private:
