@@ -148,10 +148,16 @@ void DesktopWindow::PollEvents(Engine::Runtime& runtime) {
             }
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !mbSuspended) {
+            // Minimising or losing focus suspends (a run pauses, settings are saved),
+            // as a phone sending the game to the background would; whichever comes
+            // first counts, and restoring or regaining focus resumes.
+            if ((event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) &&
+                !mbSuspended) {
                 mbSuspended = true;
                 runtime.Suspend();
-            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED && mbSuspended) {
+            } else if ((event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                        event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) &&
+                       mbSuspended && !(SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED)) {
                 mbSuspended = false;
                 runtime.Resume();
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
