@@ -76,6 +76,21 @@ static void BM_CollectAndBatch300Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectAndBatch300Objects);
 
+// Frame-time percentiles and allocations per frame as benchmark counters.
+static void ReportFrames(benchmark::State& state, std::vector<double>& frameMs, std::uint64_t allocations) {
+    std::sort(frameMs.begin(), frameMs.end());
+    auto percentile = [&frameMs](double p) {
+        return frameMs.empty() ? 0.0 : frameMs[std::min(frameMs.size() - 1, std::size_t(p * double(frameMs.size())))];
+    };
+    state.counters["p50_ms"] = percentile(0.50);
+    state.counters["p90_ms"] = percentile(0.90);
+    state.counters["p95_ms"] = percentile(0.95);
+    state.counters["p99_ms"] = percentile(0.99);
+    state.counters["max_ms"] = frameMs.empty() ? 0.0 : frameMs.back();
+    state.counters["allocations_per_frame"] =
+        double(allocations) / double(std::max<std::int64_t>(state.iterations(), 1));
+}
+
 // Whole frames in a window: draw, swap, wall time per frame with vsync off.
 static void BM_GlFrame300PrimitivesWithFog(benchmark::State& state) {
     Frostrun::Platform::DesktopWindow window;
@@ -106,18 +121,8 @@ static void BM_GlFrame300PrimitivesWithFog(benchmark::State& state) {
         window.Present(&scene);
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::uint64_t allocations = Engine::AllocationCounter::Count() - before;
-    std::sort(frameMs.begin(), frameMs.end());
-    auto percentile = [&frameMs](double p) {
-        return frameMs.empty() ? 0.0 : frameMs[std::min(frameMs.size() - 1, std::size_t(p * double(frameMs.size())))];
-    };
-    state.counters["p50_ms"] = percentile(0.50);
-    state.counters["p90_ms"] = percentile(0.90);
-    state.counters["p99_ms"] = percentile(0.99);
-    state.counters["max_ms"] = frameMs.empty() ? 0.0 : frameMs.back();
+    ReportFrames(state, frameMs, Engine::AllocationCounter::Count() - before);
     state.counters["draw_calls"] = window.GetRenderer()->DrawCalls();
-    state.counters["allocations_per_frame"] =
-        double(allocations) / double(std::max<std::int64_t>(state.iterations(), 1));
     state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
 }
 BENCHMARK(BM_GlFrame300PrimitivesWithFog)->Iterations(600)->Unit(benchmark::kMillisecond);
@@ -152,19 +157,9 @@ static void BM_GlFrame300PrimitivesAndFullScreenUi(benchmark::State& state) {
         window.Present(&scene);
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::uint64_t allocations = Engine::AllocationCounter::Count() - before;
-    std::sort(frameMs.begin(), frameMs.end());
-    auto percentile = [&frameMs](double p) {
-        return frameMs.empty() ? 0.0 : frameMs[std::min(frameMs.size() - 1, std::size_t(p * double(frameMs.size())))];
-    };
-    state.counters["p50_ms"] = percentile(0.50);
-    state.counters["p95_ms"] = percentile(0.95);
-    state.counters["p99_ms"] = percentile(0.99);
-    state.counters["max_ms"] = frameMs.empty() ? 0.0 : frameMs.back();
+    ReportFrames(state, frameMs, Engine::AllocationCounter::Count() - before);
     state.counters["ui_quads"] = double(screen.list.quads.size());
     state.counters["draw_calls"] = window.GetRenderer()->DrawCalls();
-    state.counters["allocations_per_frame"] =
-        double(allocations) / double(std::max<std::int64_t>(state.iterations(), 1));
     state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
 }
 BENCHMARK(BM_GlFrame300PrimitivesAndFullScreenUi)->Iterations(600)->Unit(benchmark::kMillisecond);
