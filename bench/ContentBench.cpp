@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/GameComponents.h"
-#include "app/Guid.h"
 #include "content/AssetLoader.h"
 #include "content/ObjectPool.h"
 #include "engine/core/AllocationCounter.h"
@@ -17,6 +16,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
+#include "toolbox/Guid.h"
 
 namespace {
 // 200 plain templates and 12 characters, named like the shipped manifests.

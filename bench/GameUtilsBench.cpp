@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/GameUtils.h"
+#include "toolbox/GameUtils.h"
 
 // Every game-init and metric lookup hashes its name first.
 static void BM_FNV32HashName(benchmark::State& state) {

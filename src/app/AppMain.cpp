@@ -3,34 +3,35 @@
 #include <algorithm>
 
 #include "app/AppServices.h"
-#include "app/GameInit.h"
+#include "app/TuningManager.h"
+#include "audio/SoundBank.h"
 #include "content/AssetLoader.h"
 #include "content/CharAssetInfo.h"
 #include "content/ObjectPool.h"
-#include "platform/HttpClient.h"
-#include "progression/GameMap.h"
-#include "progression/LevelInfo.h"
-#include "progression/WorldInfo.h"
-#include "progression/GiftManager.h"
-#include "progression/SimpleGameTimer.h"
-#include "progression/UnlockList.h"
-#include "rider/PointScale.h"
-#include "run/GameMetrics.h"
-#include "server/Manifest.h"
-#include "server/Server.h"
-#include "services/NotificationManagerAndroid.h"
-#include "app/PlayerPrefUtils.h"
-#include "app/TuningManager.h"
-#include "audio/SoundBank.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "platform/DataFolder.h"
+#include "platform/HttpClient.h"
 #include "platform/PreferenceStore.h"
+#include "progression/GameMap.h"
+#include "progression/GiftManager.h"
+#include "progression/LevelInfo.h"
+#include "progression/SimpleGameTimer.h"
+#include "progression/UnlockList.h"
+#include "progression/WorldInfo.h"
 #include "rider/InputMapper.h"
+#include "rider/PointScale.h"
+#include "run/GameMetrics.h"
+#include "server/Manifest.h"
+#include "server/Server.h"
+#include "services/NotificationManagerAndroid.h"
+#include "toolbox/GameInit.h"
 #include "toolbox/LocalizationDatabase.h"
+#include "toolbox/PlayerPrefUtils.h"
+#include "ui/ScreenServices.h"
 
 namespace Frostrun {
 
@@ -41,8 +42,15 @@ AppMain* AppMain::global = nullptr;
 
 AppMain::AppMain() { SetTicks(Engine::Tick::LateUpdate); }
 
-AppMain::~AppMain() {
-    if (global == this) global = nullptr;
+AppMain::~AppMain() { ReleaseGlobal(); }
+
+// The screens borrow our texts and pool; they must not outlive us there.
+void AppMain::ReleaseGlobal() {
+    if (global != this) return;
+    global = nullptr;
+    ScreenServices& screens = ScreenServices::Current();
+    if (screens.localization == mLocStringDB.get()) screens.localization = nullptr;
+    if (screens.pool == mObjectPool.get()) screens.pool = nullptr;
 }
 
 void AppMain::ReadFields(const Engine::Json& fields) {
@@ -197,6 +205,8 @@ std::string AppMain::GetLocString(std::string_view key) const {
 
 void AppMain::LoadLocalizationDB(const Engine::Json* locDB) {
     mLocStringDB = std::make_unique<LocalizationDatabase>(locDB);
+    ScreenServices::Current().localization = mLocStringDB.get();
+    if (mAssetLoader) mAssetLoader->SetLocalization(mLocStringDB.get());
     PlayerPrefUtils::Bindings bindings = PlayerPrefUtils::Bound();
     bindings.localization = mLocStringDB.get();
     PlayerPrefUtils::Bind(bindings);
@@ -301,6 +311,8 @@ void AppMain::LoadGameData() {
     mAssetLoader = std::make_unique<Frostrun::AssetLoader>();
     mObjectPool = std::make_unique<Frostrun::ObjectPool>(gameObject()->GetScene(), mAssetLoader.get());
     mAssetLoader->SetObjectPool(mObjectPool.get());
+    mAssetLoader->SetLocalization(mLocStringDB.get());
+    ScreenServices::Current().pool = mObjectPool.get();
     // 6. Characters (the catalogue fills the pool).
     { auto json = load(characterManifest); mAssetLoader->LoadFromJSON(ptr(json)); }
     // 7. The save file (bought characters are checked against the catalogue).
@@ -463,9 +475,7 @@ void AppMain::OnApplicationQuit() {
     if (Platform::PreferenceStore* prefs = Prefs()) prefs->Save();
 }
 
-void AppMain::OnDestroy() {
-    if (global == this) global = nullptr;
-}
+void AppMain::OnDestroy() { ReleaseGlobal(); }
 
 // ---------------------------------------------------------------------------
 // State machine

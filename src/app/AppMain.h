@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppState.h"
 #include "audio/sfxMusicController.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Json.h"
 #include "engine/routines/Routine.h"
+#include "toolbox/AppState.h"
 #include "toolbox/StateMachine.h"
 
 namespace Tinmoth::Toolbox { class LocalizationDatabase; }
@@ -173,6 +173,7 @@ public:
 
 private:
     void Init();
+    void ReleaseGlobal();
     void BuildStateMachine();
     void LoadGameData();
     // The text of a data set: the downloaded copy when it parses, else the built-in one.

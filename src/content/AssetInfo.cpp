@@ -1,18 +1,12 @@
 #include "content/AssetInfo.h"
 
-#include "app/AppMain.h"
 #include "toolbox/LocalizationDatabase.h"
 
 namespace Frostrun {
 
-std::string AssetInfo::GetLocName() const {
-    const Tinmoth::Toolbox::LocalizationDatabase* db = AppMain::global ? AppMain::global->LocStringDB() : nullptr;
+std::string AssetInfo::GetLocName(const Tinmoth::Toolbox::LocalizationDatabase* db) const {
     if (!db) return "::" + mLocString;
-    return GetLocName(*db);
-}
-
-std::string AssetInfo::GetLocName(const Tinmoth::Toolbox::LocalizationDatabase& db) const {
-    return db.GetLocalizedString(mLocString);
+    return db->GetLocalizedString(mLocString);
 }
 
 } // namespace Frostrun

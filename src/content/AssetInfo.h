@@ -15,10 +15,9 @@ struct AssetInfo {
     // Ascending mSortOrder, plain integer comparison (the character screen's order).
     static bool CompareBySortOrder(const AssetInfo& lhs, const AssetInfo& rhs) { return lhs.mSortOrder < rhs.mSortOrder; }
 
-    // mLocString in the current language and formatting of AppMain's database;
-    // "::" + key when there is no database yet, as for a missing key.
-    std::string GetLocName() const;
-    std::string GetLocName(const Tinmoth::Toolbox::LocalizationDatabase& db) const;
+    // mLocString in db's current language and formatting; with no database yet,
+    // "::" + key, as for a missing key.
+    std::string GetLocName(const Tinmoth::Toolbox::LocalizationDatabase* db) const;
 
     std::int32_t mPreloadNum = 0;       // copies the pool makes at load
     std::int32_t mScore = 0;            // points when collected or broken

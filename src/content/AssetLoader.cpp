@@ -1,9 +1,9 @@
 #include "content/AssetLoader.h"
 
-#include "app/GameUtils.h"
 #include "content/ObjectPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "toolbox/GameUtils.h"
 
 namespace Frostrun {
 
@@ -208,7 +208,7 @@ bool AssetLoader::GetJumpOverScoreAndText(const Engine::GameObject* go, int& jum
 bool AssetLoader::GetName(const Engine::GameObject* go, std::string& name) const {
     const AssetInfo* info = EntryOfParent(go);
     if (info)
-        name = info->GetLocName();
+        name = info->GetLocName(mLocalization);
     else
         name.clear();
     return info != nullptr;

@@ -14,11 +14,11 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/Guid.h"
 #include "content/AssetInfo.h"
 #include "content/AvatarCharacter.h"
 #include "content/CharAssetInfo.h"
 #include "engine/resources/Json.h"
+#include "toolbox/Guid.h"
 
 namespace Engine { class GameObject; }
 
@@ -35,6 +35,8 @@ public:
 
     // The pool that makes each entry's pre-loaded copies; set before LoadFromJSON.
     void SetObjectPool(ObjectPool* pool) { mPool = pool; }
+    // The texts display names come from (GetName); null until the owner has them.
+    void SetLocalization(const Tinmoth::Toolbox::LocalizationDatabase* db) { mLocalization = db; }
 
     // ---- loading ----
     // One manifest: an array of entry objects, walked in order. May be called
@@ -73,6 +75,7 @@ private:
     const AssetInfo* EntryOfParent(const Engine::GameObject* go) const;
 
     ObjectPool* mPool;                                    // null means no copies are made
+    const Tinmoth::Toolbox::LocalizationDatabase* mLocalization = nullptr; // null: names read "::" + key
     std::unordered_map<std::uint32_t, AssetInfo> mAssetList; // name key -> plain template
     std::deque<CharAssetInfo> mAvatarList;                // characters in manifest order (deque: records never move)
     std::unordered_map<std::uint32_t, std::size_t> mAvatarIndex; // name key -> place in mAvatarList

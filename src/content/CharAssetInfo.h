@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Guid.h"
 #include "content/AssetInfo.h"
 #include "content/AvatarCharacter.h"
+#include "toolbox/Guid.h"
 
 namespace Frostrun {
 

@@ -2,7 +2,6 @@
 
 #include "engine/animation/Animator.h"
 
-#include "app/GameUtils.h"
 #include "content/AssetInfo.h"
 #include "content/AssetLoader.h"
 #include "content/RaycastAdjustPosition.h"
@@ -10,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
+#include "toolbox/GameUtils.h"
 
 namespace Frostrun {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "progression/DateTime.h"
+#include "toolbox/DateTime.h"
 
 namespace Frostrun {
 

@@ -3,12 +3,12 @@
 #include <charconv>
 #include <cstdio>
 
-#include "app/PlayerPrefUtils.h"
 #include "engine/core/Log.h"
 #include "platform/PreferenceStore.h"
 #include "progression/WallClock.h"
 #include "services/NotificationManager.h"
 #include "toolbox/LocalizationDatabase.h"
+#include "toolbox/PlayerPrefUtils.h"
 
 namespace Frostrun {
 

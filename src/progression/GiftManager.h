@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
 #include "engine/core/Component.h"
-#include "progression/DateTime.h"
 #include "progression/DateTimeCountDown.h"
+#include "toolbox/AppState.h"
+#include "toolbox/DateTime.h"
 
 namespace Tinmoth::Toolbox { class LocalizationDatabase; }
 

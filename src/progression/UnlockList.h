@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/Guid.h"
 #include "engine/resources/Json.h"
+#include "toolbox/Guid.h"
 
 namespace Frostrun {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/GameInit.h"
 #include "engine/core/Log.h"
 #include "platform/DataFolder.h"
+#include "toolbox/GameInit.h"
 
 namespace Frostrun {
 

@@ -11,8 +11,6 @@
 #include <string_view>
 #include <type_traits>
 
-#include "app/GameUtils.h"
-#include "app/GameVariantList.h"
 #include "engine/resources/Json.h"
 #include "progression/BoostTable.h"
 #include "progression/UnlockList.h"
@@ -20,6 +18,8 @@
 #include "rider/TrickSequenceManager.h"
 #include "run/HighScoreManager.h"
 #include "run/MetricsSaveFile.h"
+#include "toolbox/GameUtils.h"
+#include "toolbox/GameVariantList.h"
 #include "track/PickupTable.h"
 
 namespace Frostrun {

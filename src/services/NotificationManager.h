@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "progression/DateTime.h"
+#include "toolbox/DateTime.h"
 
 namespace Frostrun {
 

@@ -1,6 +1,6 @@
 #include "services/NotificationManagerAndroid.h"
 
-#include "app/PlayerPrefUtils.h"
+#include "toolbox/PlayerPrefUtils.h"
 
 namespace Frostrun {
 

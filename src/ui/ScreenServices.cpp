@@ -1,6 +1,5 @@
 #include "ui/ScreenServices.h"
 
-#include "app/AppMain.h"
 #include "toolbox/LocalizationDatabase.h"
 
 namespace Frostrun {
@@ -10,15 +9,9 @@ ScreenServices& ScreenServices::Current() {
     return services;
 }
 
-Tinmoth::Toolbox::LocalizationDatabase* ScreenServices::Localization() {
-    if (Current().localization) return Current().localization;
-    return AppMain::global ? AppMain::global->LocStringDB() : nullptr;
-}
+Tinmoth::Toolbox::LocalizationDatabase* ScreenServices::Localization() { return Current().localization; }
 
-ObjectPool* ScreenServices::Pool() {
-    if (Current().pool) return Current().pool;
-    return AppMain::global ? AppMain::global->ObjectPool() : nullptr;
-}
+ObjectPool* ScreenServices::Pool() { return Current().pool; }
 
 std::string ScreenServices::GetLocString(std::string_view key) {
     // Same answer as AppMain::GetLocString when the controller has no texts yet.

@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "app/GameSceneFixture.h"
-#include "app/PlayerPrefUtils.h"
 #include "app/TuningManager.h"
-#include "run/GameMetrics.h"
-#include "run/HighScoreManager.h"
 #include "audio/sfxMusicController.h"
-#include "rider/InputMapper.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "rider/InputMapper.h"
+#include "run/GameMetrics.h"
+#include "run/HighScoreManager.h"
 #include "toolbox/LocalizationDatabase.h"
+#include "toolbox/PlayerPrefUtils.h"
 
 using Frostrun::AppCommand;
 using Frostrun::AppMain;

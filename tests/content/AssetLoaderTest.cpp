@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/GameUtils.h"
 #include "content/AssetLoader.h"
 #include "content/ContentTestKit.h"
 #include "content/ObjectPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "toolbox/GameUtils.h"
 #include "toolbox/LocalizationDatabase.h"
 
 using Engine::LogLevel;
@@ -517,8 +517,20 @@ TEST_F(PlacedCopies, TheParentsNameUpToTheFirstParenthesisNamesTheTemplate) {
         EXPECT_EQ(score, c.bFound ? 250 : 0);
         EXPECT_EQ(jumpScore, c.bFound ? 40 : 0);
         EXPECT_EQ(jumpText, c.bFound ? "ui_jump_coin" : "");
-        EXPECT_EQ(name, c.bFound ? "::ui_coin_big" : "") << "no AppMain database: shown as a missing key";
+        EXPECT_EQ(name, c.bFound ? "::ui_coin_big" : "") << "no database yet: shown as a missing key";
     }
+}
+
+TEST_F(PlacedCopies, DisplayNamesComeFromTheDatabaseTheOwnerHandsIn) {
+    Tinmoth::Toolbox::LocalizationDatabase db;
+    db.AddLocalizedString(Tinmoth::Toolbox::LocalizationDatabase::Languages::English, "ui_coin_big", "Big Coin");
+    loader.SetLocalization(&db);
+    std::string name;
+    ASSERT_TRUE(loader.GetName(ChildOf("CoinBig(Clone)", "Mesh"), name));
+    EXPECT_EQ(name, "Big Coin");
+    loader.SetLocalization(nullptr);
+    ASSERT_TRUE(loader.GetName(ChildOf("CoinBig(Clone)", "Mesh"), name));
+    EXPECT_EQ(name, "::ui_coin_big");
 }
 
 TEST_F(PlacedCopies, OnlyTheDirectParentCounts) {
@@ -539,11 +551,11 @@ TEST(AssetInfoLocName, DisplayNameInTheDatabasesLanguageAndFormatting) {
     AssetInfo info;
     info.mLocString = "ui_coin_big";
     db.LocStringFormatting = LocalizationDatabase::Formatting::LOWERCASE;
-    EXPECT_EQ(info.GetLocName(db), "big coin");
+    EXPECT_EQ(info.GetLocName(&db), "big coin");
     db.CurrentLanguage = LocalizationDatabase::Languages::French;
     db.LocStringFormatting = LocalizationDatabase::Formatting::ALLCAPS;
-    EXPECT_EQ(info.GetLocName(db), "GROSSE PIÈCE");
+    EXPECT_EQ(info.GetLocName(&db), "GROSSE PIÈCE");
     info.mLocString = "ui_nothing";
     db.LocStringFormatting = LocalizationDatabase::Formatting::NONE;
-    EXPECT_EQ(info.GetLocName(db), "::ui_nothing");
+    EXPECT_EQ(info.GetLocName(&db), "::ui_nothing");
 }

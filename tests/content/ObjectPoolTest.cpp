@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/GameUtils.h"
 #include "content/AssetLoader.h"
 #include "content/ContentTestKit.h"
 #include "content/ObjectPool.h"
@@ -14,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "toolbox/GameUtils.h"
 
 using ContentTest::PoolResetProbe;
 using Engine::GameObject;

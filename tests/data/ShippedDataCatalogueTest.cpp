@@ -8,12 +8,12 @@
 #include <map>
 #include <set>
 
-#include "app/Guid.h"
 #include "data/ShippedData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Resources.h"
+#include "toolbox/Guid.h"
 
 using Engine::Json;
 using Engine::JsonReader;

@@ -8,9 +8,9 @@
 #include <map>
 #include <set>
 
-#include "app/GameInit.h"
 #include "data/ShippedData.h"
 #include "engine/core/Log.h"
+#include "toolbox/GameInit.h"
 
 using Engine::Json;
 using Engine::JsonReader;

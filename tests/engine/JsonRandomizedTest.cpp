@@ -3,11 +3,11 @@
 #include <random>
 
 #include "FuzzBudget.h"
-#include "app/GameInit.h"
 #include "app/TuningManager.h"
 #include "engine/resources/Json.h"
 #include "platform/DataFolder.h"
 #include "platform/TempFolder.h"
+#include "toolbox/GameInit.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <thread>
 
 #include "app/GameSceneFixture.h"
-#include "app/PlayerPrefUtils.h"
 #include "content/AssetLoader.h"
 #include "content/CharAssetInfo.h"
 #include "engine/core/Log.h"
 #include "progression/GameMap.h"
 #include "server/GameDataServerProcess.h"
+#include "toolbox/PlayerPrefUtils.h"
 
 using Engine::LogLevel;
 

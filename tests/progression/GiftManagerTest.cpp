@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/PlayerPrefUtils.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -16,6 +15,7 @@
 #include "progression/WallClock.h"
 #include "services/NotificationManager.h"
 #include "toolbox/LocalizationDatabase.h"
+#include "toolbox/PlayerPrefUtils.h"
 
 namespace {
 

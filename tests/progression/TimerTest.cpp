@@ -11,11 +11,11 @@
 #include "engine/core/Scene.h"
 #include "engine/time/Time.h"
 #include "progression/CountDownTimer.h"
-#include "progression/DateTime.h"
 #include "progression/DateTimeCountDown.h"
 #include "progression/SimpleGameTimer.h"
 #include "progression/StopWatch.h"
 #include "progression/WallClock.h"
+#include "toolbox/DateTime.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/GameInit.h"
 #include "engine/core/Log.h"
 #include "run/GameMetrics.h"
+#include "toolbox/GameInit.h"
 
 using Frostrun::GameMetrics;
 using C = Frostrun::GameMetrics::MetricContainer;

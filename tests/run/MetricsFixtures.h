@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "app/Guid.h"
 #include "progression/UnlockList.h"
 #include "run/MetricsSaveFile.h"
+#include "toolbox/Guid.h"
 
 namespace FrostrunTest {
 

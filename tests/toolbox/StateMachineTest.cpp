@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
 #include "engine/core/Log.h"
+#include "toolbox/AppState.h"
 #include "toolbox/StateMachine.h"
 
 using Frostrun::AppCommand;

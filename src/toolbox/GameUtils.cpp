@@ -1,4 +1,4 @@
-#include "app/GameUtils.h"
+#include "toolbox/GameUtils.h"
 
 #include "engine/core/Log.h"
 #include "platform/DeviceInfo.h"

@@ -1,4 +1,4 @@
-#include "app/GameInit.h"
+#include "toolbox/GameInit.h"
 
 #include <exception>
 #include <string>

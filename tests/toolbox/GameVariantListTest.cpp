@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/GameUtils.h"
-#include "app/GameVariantList.h"
 #include "engine/core/Log.h"
+#include "toolbox/GameUtils.h"
+#include "toolbox/GameVariantList.h"
 
 using Engine::Json;
 using Frostrun::GameUtils;

@@ -1,4 +1,4 @@
-#include "progression/DateTime.h"
+#include "toolbox/DateTime.h"
 
 #include <cmath>
 

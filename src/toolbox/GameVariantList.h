@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/GameUtils.h"
 #include "engine/resources/Json.h"
+#include "toolbox/GameUtils.h"
 
 namespace Frostrun {
 

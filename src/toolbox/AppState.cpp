@@ -1,4 +1,4 @@
-#include "app/AppState.h"
+#include "toolbox/AppState.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/GameInit.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Json.h"
+#include "toolbox/GameInit.h"
 
 using Engine::Json;
 using Engine::JsonReader;

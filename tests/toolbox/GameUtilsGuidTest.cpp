@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/GameUtils.h"
-#include "app/Guid.h"
 #include "engine/core/Log.h"
+#include "toolbox/GameUtils.h"
+#include "toolbox/Guid.h"
 
 using Frostrun::GameUtils;
 using Frostrun::Guid;

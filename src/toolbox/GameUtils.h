@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Guid.h"
+#include "toolbox/Guid.h"
 
 namespace Frostrun {
 

@@ -1,4 +1,4 @@
-#include "app/PlayerPrefUtils.h"
+#include "toolbox/PlayerPrefUtils.h"
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"

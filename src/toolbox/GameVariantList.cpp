@@ -1,4 +1,4 @@
-#include "app/GameVariantList.h"
+#include "toolbox/GameVariantList.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "app/GameVariantList.h"
 #include "engine/resources/Json.h"
+#include "toolbox/GameVariantList.h"
 
 namespace Frostrun {
 

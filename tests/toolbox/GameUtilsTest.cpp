@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/GameUtils.h"
 #include "engine/core/Log.h"
 #include "platform/DeviceInfo.h"
+#include "toolbox/GameUtils.h"
 
 using Frostrun::GameUtils;
 using Frostrun::Platform::DeviceInfo;

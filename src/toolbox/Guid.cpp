@@ -1,4 +1,4 @@
-#include "app/Guid.h"
+#include "toolbox/Guid.h"
 
 namespace Frostrun {
 
