@@ -3,25 +3,19 @@
 #include <array>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace Frostrun {
 
 namespace {
-constexpr std::array<const char*, 4> SOUND_NAMES = {"UI_FORWARD", "UI_BACK", "UI_SELECT", "UI_BANK_COINS"};
+constexpr auto SOUND_NAMES = Engine::MakeEnumNames<SoundBank::SoundFX, 4>("UI_FORWARD UI_BACK UI_SELECT UI_BANK_COINS");
 }
 
-const char* EnumName(SoundBank::SoundFX sfx) {
-    auto i = static_cast<size_t>(sfx);
-    return i < SOUND_NAMES.size() ? SOUND_NAMES[i] : "?";
-}
+const char* EnumName(SoundBank::SoundFX sfx) { return SOUND_NAMES.Name(sfx); }
 
-std::optional<SoundBank::SoundFX> ParseSoundFX(std::string_view name) {
-    for (size_t i = 0; i < SOUND_NAMES.size(); ++i)
-        if (name == SOUND_NAMES[i]) return static_cast<SoundBank::SoundFX>(i);
-    return std::nullopt;
-}
+std::optional<SoundBank::SoundFX> ParseSoundFX(std::string_view name) { return SOUND_NAMES.Parse(name); }
 
 void SoundBank::ReadFields(const Engine::Json& fields) {
     sfxKeys.clear();

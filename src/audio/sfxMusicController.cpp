@@ -3,21 +3,20 @@
 #include <array>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace Frostrun {
 
 namespace {
-constexpr std::array<const char*, 5> TRACK_NAMES = {"NONE", "MainMenu", "GamePlay", "GameOver", "SelectionScreen"};
+constexpr auto TRACK_NAMES =
+    Engine::MakeEnumNames<sfxMusicController::Track, 5>("NONE MainMenu GamePlay GameOver SelectionScreen");
 constexpr std::array<const char*, 4> FIELD_NAMES = {"MainMenuMusic", "GamePlayMusic", "GameOverMusic",
                                                     "SelectionScreenMusic"};
 } // namespace
 
-const char* EnumName(sfxMusicController::Track track) {
-    auto i = static_cast<size_t>(track);
-    return i < TRACK_NAMES.size() ? TRACK_NAMES[i] : "?";
-}
+const char* EnumName(sfxMusicController::Track track) { return TRACK_NAMES.Name(track); }
 
 void sfxMusicController::ReadFields(const Engine::Json& fields) {
     for (size_t i = 0; i < FIELD_NAMES.size(); ++i)

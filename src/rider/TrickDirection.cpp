@@ -1,14 +1,13 @@
 #include "rider/TrickDirection.h"
 
+#include "engine/core/EnumNames.h"
+
 namespace Frostrun {
 
-std::optional<TrickDirection> ParseTrickDirection(std::string_view name) {
-    if (name == "LEFT") return TrickDirection::LEFT;
-    if (name == "RIGHT") return TrickDirection::RIGHT;
-    if (name == "UP") return TrickDirection::UP;
-    if (name == "DOWN") return TrickDirection::DOWN;
-    if (name == "NONE") return TrickDirection::NONE;
-    return std::nullopt;
-}
+namespace {
+constexpr auto NAMES = Engine::MakeEnumNames<TrickDirection, 5>("LEFT RIGHT UP DOWN NONE");
+} // namespace
+
+std::optional<TrickDirection> ParseTrickDirection(std::string_view name) { return NAMES.Parse(name); }
 
 } // namespace Frostrun

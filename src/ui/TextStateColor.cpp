@@ -1,15 +1,16 @@
 #include "ui/TextStateColor.h"
 
+#include "engine/core/EnumNames.h"
 #include "engine/ui/UiFields.h"
 
 namespace Frostrun {
 
+namespace {
+constexpr auto STATE_NAMES = Engine::MakeEnumNames<TextStateColor::StateColor, 4>("Original Selected Disabled Warning");
+} // namespace
+
 std::optional<TextStateColor::StateColor> TextStateColor::ParseState(std::string_view name) {
-    if (name == "Original") return StateColor::Original;
-    if (name == "Selected") return StateColor::Selected;
-    if (name == "Disabled") return StateColor::Disabled;
-    if (name == "Warning") return StateColor::Warning;
-    return std::nullopt;
+    return STATE_NAMES.Parse(name);
 }
 
 std::optional<TextStateColor> TextStateColor::FromJson(const Engine::Json& entry) {
