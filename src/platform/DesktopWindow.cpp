@@ -282,7 +282,7 @@ void DesktopWindow::OpenPad(int deviceIndex) {
             return;
         }
     }
-    mPads.push_back({instanceId, controller});
+    mPads.push_back({.instanceId = instanceId, .controller = controller});
     if (Engine::Input* input = Engine::Input::Current()) input->PadAdded(instanceId);
 }
 

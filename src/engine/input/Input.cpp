@@ -139,7 +139,7 @@ void Input::SetKeyBindings(const std::vector<KeyBinding>& bindings) {
             continue;
         }
         mKeyTable.push_back(b);
-        mKeys.push_back({b.key, target});
+        mKeys.push_back({.key = b.key, .target = target});
     }
     RefreshAll();
 }
@@ -154,7 +154,7 @@ void Input::SetPadBindings(const std::vector<PadBinding>& bindings) {
             continue;
         }
         mPadTable.push_back(b);
-        mPadControls.push_back({b.control, target});
+        mPadControls.push_back({.control = b.control, .target = target});
     }
     RefreshAll();
 }

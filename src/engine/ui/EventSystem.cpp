@@ -194,7 +194,7 @@ bool EventSystem::IsDragging(std::int64_t pointerId) const {
 
 int EventSystem::AddBackListener(BackListener listener) {
     int id = mNextBackId++;
-    mBackListeners.push_back({id, std::move(listener)});
+    mBackListeners.push_back({.id = id, .fn = std::move(listener)});
     return id;
 }
 

@@ -47,7 +47,8 @@ GlyphAtlas* FontLibrary::Atlas(UiFontStyle style, int pixelSize) {
         Log::Error("UI font could not be opened at this size");
         return nullptr;
     }
-    mSizes.push_back({style, pixelSize, font, std::make_unique<GlyphAtlas>(font, pixelSize)});
+    mSizes.push_back(
+        {.style = style, .pixelSize = pixelSize, .font = font, .atlas = std::make_unique<GlyphAtlas>(font, pixelSize)});
     return mSizes.back().atlas.get();
 }
 

@@ -5,7 +5,7 @@
 namespace Engine {
 
 int UiButton::AddClickListener(ClickListener listener) {
-    mListeners.push_back({mNextId, std::move(listener)});
+    mListeners.push_back({.id = mNextId, .fn = std::move(listener)});
     return mNextId++;
 }
 

@@ -94,7 +94,7 @@ void UiText::BreakLines(GlyphAtlas& atlas, float maxWidth) {
         const std::size_t start = i;
         const char32_t cp = Utf8::Next(text, i);
         if (cp == '\n') {
-            mLines.push_back({lineStart, start, lineWidth});
+            mLines.push_back({.begin = lineStart, .end = start, .width = lineWidth});
             lineStart = i;
             lineWidth = 0;
             spaceBegin = std::string::npos;
@@ -105,11 +105,11 @@ void UiText::BreakLines(GlyphAtlas& atlas, float maxWidth) {
         if (mbWrap && cp != ' ' && start > lineStart && lineWidth + advance > maxWidth) {
             if (spaceBegin != std::string::npos) {
                 // Break at the last space; the word after it starts the next line.
-                mLines.push_back({lineStart, spaceBegin, widthBeforeSpace});
+                mLines.push_back({.begin = lineStart, .end = spaceBegin, .width = widthBeforeSpace});
                 lineStart = i = spaceEnd;
             } else {
                 // One word longer than the line: break inside it.
-                mLines.push_back({lineStart, start, lineWidth});
+                mLines.push_back({.begin = lineStart, .end = start, .width = lineWidth});
                 lineStart = i = start;
             }
             lineWidth = 0;
@@ -125,7 +125,7 @@ void UiText::BreakLines(GlyphAtlas& atlas, float maxWidth) {
         lineWidth += advance;
         previous = cp;
     }
-    mLines.push_back({lineStart, text.size(), lineWidth});
+    mLines.push_back({.begin = lineStart, .end = text.size(), .width = lineWidth});
 }
 
 bool UiText::Fits(GlyphAtlas& atlas, float width, float height) {
@@ -200,12 +200,12 @@ void UiText::Emit(GlyphAtlas& atlas, float width, float height) {
         char32_t previous = 0;
         // Characters between lines (the break's space or newline) take the end of the line before.
         std::size_t from = l == 0 ? 0 : mLines[l - 1].end;
-        for (std::size_t b = from; b < line.begin; b = Utf8::NextBoundary(text, b)) mPlaces.push_back({b, penX, y});
+        for (std::size_t b = from; b < line.begin; b = Utf8::NextBoundary(text, b)) mPlaces.push_back({.byte = b, .x = penX, .y = y});
         for (std::size_t i = line.begin; i < line.end;) {
             const std::size_t start = i;
             const char32_t cp = Utf8::Next(text, i);
             penX += atlas.Kerning(previous, cp);
-            mPlaces.push_back({start, penX, y});
+            mPlaces.push_back({.byte = start, .x = penX, .y = y});
             const GlyphAtlas::Glyph& g = atlas.Get(cp);
             if (g.width > 0) {
                 UiQuad q;
@@ -217,8 +217,8 @@ void UiText::Emit(GlyphAtlas& atlas, float width, float height) {
             previous = cp;
         }
         if (l == lineCount - 1) {
-            for (std::size_t b = line.end; b < text.size(); b = Utf8::NextBoundary(text, b)) mPlaces.push_back({b, penX, y});
-            mPlaces.push_back({text.size(), penX, y});
+            for (std::size_t b = line.end; b < text.size(); b = Utf8::NextBoundary(text, b)) mPlaces.push_back({.byte = b, .x = penX, .y = y});
+            mPlaces.push_back({.byte = text.size(), .x = penX, .y = y});
         }
     }
     const TextureId texture = atlas.Texture();
