@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -43,14 +44,25 @@ constexpr const char* BOOT_SCENE = "Boot"; // shows the loading bar, then loads 
 constexpr double HEADLESS_FRAME_SECONDS = 1.0 / 60.0;
 constexpr int64_t SCRIPT_FRAME_LIMIT = 1'000'000; // a script that never ends stops here
 
-// Frame statistics for --stats: game-logic time per frame and allocations.
+// Frame statistics for --stats: the game logic's time and the whole frame's
+// (drawing and swap included, the cap's sleep not), allocations per frame, and
+// how many cores the process kept busy.
 struct RunStats {
+    std::vector<double> logicMs;
     std::vector<double> frameMs;
     std::vector<uint64_t> allocationsPerFrame;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
     void Reserve(size_t frames) {
+        logicMs.reserve(frames);
         frameMs.reserve(frames);
         allocationsPerFrame.reserve(frames);
+    }
+    bool Full() const { return logicMs.size() >= logicMs.capacity(); }
+    void Add(const Engine::Runtime& runtime, uint64_t allocations) {
+        logicMs.push_back(static_cast<double>(runtime.LogicTimes().Latest()) * 1000.0);
+        frameMs.push_back(static_cast<double>(runtime.FrameTimes().Latest()) * 1000.0);
+        allocationsPerFrame.push_back(allocations);
     }
 
     static double Percentile(std::vector<double> values, double p) {
@@ -68,11 +80,18 @@ struct RunStats {
         size_t steadyFrames = allocationsPerFrame.size() - from;
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
+        auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+        const double cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         Engine::Json doc = Engine::Json::object();
         doc["frames"] = static_cast<int64_t>(frameMs.size());
+        doc["logic_ms_p50"] = static_cast<float>(Percentile(logicMs, 0.50));
+        doc["logic_ms_p95"] = static_cast<float>(Percentile(logicMs, 0.95));
+        doc["logic_ms_p99"] = static_cast<float>(Percentile(logicMs, 0.99));
         doc["frame_ms_p50"] = static_cast<float>(Percentile(frameMs, 0.50));
         doc["frame_ms_p95"] = static_cast<float>(Percentile(frameMs, 0.95));
         doc["frame_ms_p99"] = static_cast<float>(Percentile(frameMs, 0.99));
+        doc["cpu_cores"] = static_cast<float>(wall > 0.0 ? cpu / wall : 0.0);
         doc["peak_rss_kb"] = static_cast<int64_t>(usage.ru_maxrss);
         doc["steady_frames"] = static_cast<int64_t>(steadyFrames);
         doc["allocations_per_frame"] =
@@ -258,10 +277,8 @@ int GameApp::Run(const CommandLine& options) {
         uint64_t allocationsBefore = Engine::AllocationCounter::Count();
         runtime.RunFrame();
         ++frame;
-        if (!options.statsPath.empty() && stats.frameMs.size() < stats.frameMs.capacity()) {
-            stats.frameMs.push_back(static_cast<double>(runtime.LogicTimes().Latest()) * 1000.0);
-            stats.allocationsPerFrame.push_back(Engine::AllocationCounter::Count() - allocationsBefore);
-        }
+        if (!options.statsPath.empty() && !stats.Full())
+            stats.Add(runtime, Engine::AllocationCounter::Count() - allocationsBefore);
     }
     if (script && !script->Finished() && frame >= frameLimit && !options.frames)
         Engine::Log::Error("script: did not finish within the frame limit");

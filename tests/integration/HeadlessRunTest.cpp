@@ -118,6 +118,17 @@ TEST_F(HeadlessRun, StatsFileReportsFramesAndAllocations) {
     ASSERT_TRUE(stats.value) << folder.ReadRaw("stats.json");
     EXPECT_GE(Engine::JsonReader::GetInt(*stats.value, "frames"), 400);
     EXPECT_GT(Engine::JsonReader::GetInt(*stats.value, "peak_rss_kb"), 0);
+    // The whole frame holds the logic, so it can never be the shorter of the two.
+    for (const char* p : {"p50", "p95", "p99"}) {
+        SCOPED_TRACE(p);
+        const float logic = Engine::JsonReader::GetFloat(*stats.value, std::string("logic_ms_") + p, -1);
+        const float frame = Engine::JsonReader::GetFloat(*stats.value, std::string("frame_ms_") + p, -1);
+        EXPECT_GT(logic, 0.0f);
+        EXPECT_GE(frame, logic);
+    }
+    const float cores = Engine::JsonReader::GetFloat(*stats.value, "cpu_cores", -1);
+    EXPECT_GT(cores, 0.0f);
+    EXPECT_LT(cores, 64.0f);
     // The idle main menu allocates nothing frame to frame.
     EXPECT_EQ(Engine::JsonReader::GetFloat(*stats.value, "allocations_per_frame", -1), 0.0f);
 }

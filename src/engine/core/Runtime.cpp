@@ -72,6 +72,7 @@ void Runtime::RunFrame() {
     std::erase_if(mEndOfFrameHooks, empty);
 
     mLastFrameAllocations = AllocationCounter::Count() - allocationsBefore;
+    mFrameTimes.Add(static_cast<float>(source.Now() - frameStart));
 
     int target = mClock.TargetFrameRate();
     if (target > 0 && !mClock.FixedFrameDelta()) {

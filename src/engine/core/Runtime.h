@@ -72,6 +72,9 @@ public:
     // ---- statistics ----
     // Seconds of the logic part (events through end-of-update hooks) of recent frames.
     const FrameTimeRing& LogicTimes() const { return mLogicTimes; }
+    // Seconds of whole recent frames: input, logic, drawing and the buffer swap,
+    // without the frame-rate cap's sleep.
+    const FrameTimeRing& FrameTimes() const { return mFrameTimes; }
     // Heap allocations during the last frame.
     std::uint64_t LastFrameAllocations() const { return mLastFrameAllocations; }
 
@@ -93,6 +96,7 @@ private:
     std::vector<Hook<FrameHook>> mEndOfUpdateHooks;
     std::vector<Hook<FrameHook>> mEndOfFrameHooks;
     FrameTimeRing mLogicTimes;
+    FrameTimeRing mFrameTimes;
     std::uint64_t mLastFrameAllocations = 0;
     int mNextHookId = 1;
     bool mbQuitRequested = false;
