@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "audio/GameSounds.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/audio/HeadlessAudioBackend.h"
 
-// One benchmark per synthesised sound, named after it.
+// One benchmark per sound the game synthesises, named after it.
 static void BM_ClipSynthMake(benchmark::State& state, const char* name) {
     for (auto _ : state) {
         auto clip = Engine::ClipSynth::Make(name);
@@ -17,6 +18,7 @@ static void BM_ClipSynthMake(benchmark::State& state, const char* name) {
 }
 
 static const int sRegistered = [] {
+    Frostrun::GameSounds::Register();
     for (const Engine::ClipSynth::Entry& e : Engine::ClipSynth::Catalogue()) {
         benchmark::RegisterBenchmark((std::string("BM_ClipSynthMake/") + e.name).c_str(), BM_ClipSynthMake, e.name)
             ->Unit(benchmark::kMillisecond);

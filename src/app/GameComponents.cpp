@@ -3,6 +3,7 @@
 #include "app/AppMain.h"
 #include "app/Gallery.h"
 #include "app/LoadScene.h"
+#include "audio/GameSounds.h"
 #include "audio/SoundBank.h"
 #include "audio/sfxMusicController.h"
 #include "content/RaycastAdjustPosition.h"
@@ -47,6 +48,7 @@ void RegisterGameComponents() {
     static bool bRegistered = false; // tests and tools call this more than once
     if (bRegistered) return;
     bRegistered = true;
+    GameSounds::Register(); // the "synth:" clips templates and scenes name
     using Engine::ComponentRegistry;
     ComponentRegistry::Register<Engine::Animator>("Animator");
     ComponentRegistry::Register<Engine::AudioSource>("AudioSource");

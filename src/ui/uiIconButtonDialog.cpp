@@ -1,33 +1,14 @@
 #include "ui/uiIconButtonDialog.h"
 
 #include "engine/ui/UiButton.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiText.h"
-#include "ui/SceneReference.h"
 
 namespace Frostrun {
 
-void uiIconButtonDialog::ReadFields(const Engine::Json& fields) {
-    using Engine::JsonReader;
-    mBtn0Path = JsonReader::GetString(fields, "btn0");
-    mBtn1Path = JsonReader::GetString(fields, "btn1");
-    mClosePath = JsonReader::GetString(fields, "closeBtn");
-    mBodyIconPath = JsonReader::GetString(fields, "bodyIcon");
-    mTitlePath = JsonReader::GetString(fields, "txtFieldTitle");
-    mContentPath = JsonReader::GetString(fields, "txtFieldContent");
-}
-
-void uiIconButtonDialog::Awake() { ResolveReferences(); }
-
-void uiIconButtonDialog::ResolveReferences() {
-    if (mbResolved) return;
-    mbResolved = true;
-    if (!btn0) btn0 = SceneReference::Find<Engine::UiButton>(*this, mBtn0Path);
-    if (!btn1) btn1 = SceneReference::Find<Engine::UiButton>(*this, mBtn1Path);
-    if (!closeBtn) closeBtn = SceneReference::Find<Engine::UiButton>(*this, mClosePath);
-    if (!bodyIcon) bodyIcon = SceneReference::Find<Engine::UiImage>(*this, mBodyIconPath);
-    if (!txtFieldTitle) txtFieldTitle = SceneReference::Find<Engine::UiText>(*this, mTitlePath);
-    if (!txtFieldContent) txtFieldContent = SceneReference::Find<Engine::UiText>(*this, mContentPath);
+uiIconButtonDialog::uiIconButtonDialog() {
+    DeclareReference("btn0", btn0, true);
+    DeclareReference("btn1", btn1, true);
+    DeclareReference("closeBtn", closeBtn, false);
+    DeclareReference("bodyIcon", bodyIcon);
 }
 
 // ---- showing ----
@@ -81,43 +62,24 @@ void uiIconButtonDialog::SetupTwoButton(std::string_view titleStr, std::string_v
 
 void uiIconButtonDialog::FillCommon(std::string_view titleStr, std::string_view modalMessageStr,
                                     std::string_view dialogBodyIconPath) {
-    if (closeBtn) {
-        closeBtn->RemoveAllClickListeners();
-        closeBtn->AddClickListener([this] { Answer(DialogAnswer::BUTTON_CLOSE); });
-    }
+    BindButton(closeBtn, [this] { Answer(DialogAnswer::BUTTON_CLOSE); });
     setIconFromResourcePath(bodyIcon, dialogBodyIconPath);
     // Unlike the OK dialog, these texts keep the case they were given.
-    if (txtFieldTitle) txtFieldTitle->SetText(titleStr);
-    if (txtFieldContent) txtFieldContent->SetText(modalMessageStr);
+    WriteTexts(titleStr, modalMessageStr, false);
 }
 
 void uiIconButtonDialog::SetupButton(Engine::UiButton* btn, std::string_view iconPath, std::string_view label,
                                      ButtonCallback callback) {
-    if (btn) {
-        btn->RemoveAllClickListeners();
-        btn->AddClickListener(std::move(callback));
-    }
+    BindButton(btn, std::move(callback));
     setButtonIconLabel(btn, iconPath, label);
 }
 
-void uiIconButtonDialog::Show(bool bShow) { gameObject()->SetActive(bShow); }
-
 // ---- answering ----
-
-void uiIconButtonDialog::enableInteractables(bool enable) {
-    ResolveReferences();
-    if (btn0) btn0->SetInteractable(enable);
-    if (btn1) btn1->SetInteractable(enable);
-}
 
 void uiIconButtonDialog::Answer(DialogAnswer answer) {
     if (callerModalCB) FinishModal(answer);
 }
 
-void uiIconButtonDialog::FinishModal(DialogAnswer selection) {
-    DialogCallback callback = callerModalCB;
-    Show(false);
-    if (callback) callback(selection);
-}
+void uiIconButtonDialog::FinishModal(DialogAnswer selection) { HideAndAnswer(callerModalCB, selection); }
 
 } // namespace Frostrun

@@ -4,32 +4,29 @@
 #pragma once
 
 #include <functional>
-#include <string>
 #include <string_view>
 
-#include "ui/uiBASE.h"
+#include "ui/uiDialog.h"
 
-namespace Engine { class UiButton; class UiImage; class UiText; }
+namespace Engine { class UiButton; class UiImage; }
 
 namespace Frostrun {
 
-class uiIconButtonDialog : public uiBASE {
+class uiIconButtonDialog : public uiDialog {
 public:
     enum class DialogAnswer { BUTTON_0 = 0, BUTTON_1 = 1, BUTTON_CLOSE = 2 };
     using DialogCallback = std::function<void(DialogAnswer)>;
     using ButtonCallback = std::function<void()>;
 
     // Fields: "btn0", "btn1", "closeBtn", "bodyIcon", "txtFieldTitle", "txtFieldContent" (relative paths).
-    void ReadFields(const Engine::Json& fields) override;
-    void Awake() override;
+    uiIconButtonDialog();
 
-    // ---- showing (the first three may be overridden, in this order) ----
+    // ---- showing (these two and uiDialog's Show may be overridden) ----
     // Shows the dialog, keeps the callback and fills both buttons.
     virtual void SetupDialogBox(std::string_view title, std::string_view msg, std::string_view dialogBodyIconPath,
                                 std::string_view iconPath0, std::string_view btnStr0, bool bEnable0,
                                 std::string_view iconPath1, std::string_view btnStr1, bool bEnable1,
                                 DialogCallback callback);
-    virtual void Show(bool bShow);
     // Hides the dialog, then calls the callback (when there is one) with selection.
     virtual void FinishModal(DialogAnswer selection);
 
@@ -45,27 +42,18 @@ public:
     static void SetupButton(Engine::UiButton* btn, std::string_view iconPath, std::string_view label,
                             ButtonCallback callback);
 
-    // Buttons 0 and 1.
-    void enableInteractables(bool enable) override;
+    // enableInteractables (uiDialog's) covers buttons 0 and 1.
 
     Engine::UiButton* btn0 = nullptr;          // null means the template has none
     Engine::UiButton* btn1 = nullptr;
     Engine::UiButton* closeBtn = nullptr;
     Engine::UiImage* bodyIcon = nullptr;
-    Engine::UiText* txtFieldTitle = nullptr;
-    Engine::UiText* txtFieldContent = nullptr;
     DialogCallback callerModalCB;              // empty until SetupDialogBox sets it
-
-protected:
-    void ResolveReferences();
 
 private:
     // A press with no callback set does nothing.
     void Answer(DialogAnswer answer);
     void FillCommon(std::string_view titleStr, std::string_view modalMessageStr, std::string_view dialogBodyIconPath);
-
-    std::string mBtn0Path, mBtn1Path, mClosePath, mBodyIconPath, mTitlePath, mContentPath;
-    bool mbResolved = false;
 };
 
 } // namespace Frostrun

@@ -4,25 +4,23 @@
 #pragma once
 
 #include <functional>
-#include <string>
 #include <string_view>
 
-#include "ui/uiBASE.h"
+#include "ui/uiDialog.h"
 
-namespace Engine { class UiButton; class UiText; }
+namespace Engine { class UiButton; }
 
 namespace Frostrun {
 
-class uiModalDialog : public uiBASE {
+class uiModalDialog : public uiDialog {
 public:
     enum class ModalAnswer { ACCEPT = 0, CANCEL = 1 };
     using ModalCallback = std::function<void(ModalAnswer)>;
 
     // Fields: "btnCancel", "btnAccept", "txtFieldTitle", "txtFieldContent" (relative paths).
-    void ReadFields(const Engine::Json& fields) override;
-    void Awake() override;
+    uiModalDialog();
 
-    // ---- showing ----
+    // ---- showing (Show comes from uiDialog) ----
     // One button labelled with the localized "ui_ok".
     void SetupOKDialogBox(std::string_view title, std::string_view msg, ModalCallback callback);
     // Accept "ui_ok" and cancel "ui_cancel", both localized.
@@ -34,28 +32,19 @@ public:
     void SetupOneButton(std::string_view titleStr, std::string_view modalMessageStr, std::string_view acceptStr);
     void SetupTwoButton(std::string_view titleStr, std::string_view modalMessageStr, std::string_view acceptStr,
                         std::string_view cancelStr);
-    void Show(bool bShow);
 
-    // ---- answering ----
-    void enableInteractables(bool enable) override;
+    // ---- answering (enableInteractables covers both buttons) ----
     // Hides the dialog, then calls the callback (when there is one) with selection.
     void FinishModal(ModalAnswer selection);
 
     Engine::UiButton* btnCancel = nullptr;     // null means the template has none
     Engine::UiButton* btnAccept = nullptr;
-    Engine::UiText* txtFieldTitle = nullptr;
-    Engine::UiText* txtFieldContent = nullptr;
     ModalCallback callerModalCB;               // empty until a Setup...DialogBox sets it
 
 private:
-    void ResolveReferences();
     void BindButtons();
     // A press with no callback set does nothing.
     void Answer(ModalAnswer answer);
-    void WriteTexts(std::string_view titleStr, std::string_view modalMessageStr);
-
-    std::string mCancelPath, mAcceptPath, mTitlePath, mContentPath;
-    bool mbResolved = false;
 };
 
 } // namespace Frostrun

@@ -2,22 +2,20 @@
 // button that closes it (the main menu's update message).
 #pragma once
 
-#include <string>
 #include <string_view>
 
-#include "ui/uiBASE.h"
+#include "ui/uiDialog.h"
 
-namespace Engine { class UiButton; class UiText; }
+namespace Engine { class UiButton; }
 
 namespace Frostrun {
 
 class uiBehaviourAutoScroll;
 
-class uiTextMessageDialog : public uiBASE {
+class uiTextMessageDialog : public uiDialog {
 public:
     // Fields: "btnExit", "txtFieldTitle", "txtFieldContent" (relative paths; the content carries a uiBehaviourAutoScroll).
-    void ReadFields(const Engine::Json& fields) override;
-    void Awake() override;
+    uiTextMessageDialog();
 
     // Shows the dialog with the texts in lower case, the exit button labelled
     // acceptStr and bound (alone) to closing it, and auto-scroll on or off.
@@ -27,18 +25,12 @@ public:
     void ResetScroll();
     // Exit label "ui_ok", title "ui_update_message".
     void RefreshLocalizedFields() override;
-    void Show(bool bShow);
+    // Show(bool) comes from uiDialog; the exit button is not covered by enableInteractables.
 
     Engine::UiButton* btnExit = nullptr;        // null means the template has none
-    Engine::UiText* txtFieldTitle = nullptr;
-    Engine::UiText* txtFieldContent = nullptr;
 
 private:
-    void ResolveReferences();
     uiBehaviourAutoScroll* ContentScroll() const; // null when the content has none
-
-    std::string mExitPath, mTitlePath, mContentPath;
-    bool mbResolved = false;
 };
 
 } // namespace Frostrun

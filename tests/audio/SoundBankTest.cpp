@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "audio/GameSounds.h"
 #include "audio/SoundBank.h"
 #include "audio/sfxMusicController.h"
 #include "engine/audio/AudioDevice.h"
@@ -20,6 +21,7 @@ namespace {
 class AudioScene : public ::testing::Test {
 protected:
     void SetUp() override {
+        Frostrun::GameSounds::Register(); // the "synth:" clips the banks below name
         Engine::AudioDevice::SetCurrent(&audio);
         audio.Init();
         runtime.Clock().SetFixedFrameDelta(1.0 / 60.0);

@@ -1,6 +1,8 @@
 // The pooled dialogs: set up, answered through their buttons, hidden as they
 // answer, given back to the pool when their screen shuts down, and reused.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/UiButton.h"
@@ -291,6 +293,51 @@ TEST_F(TextDialog, SetupWithoutAutoScrollIsAnError) {
     EXPECT_TRUE(capture.HasExact(LogLevel::Error,
                                  "uiTextMessageDialog needs an auto-scrolling content text and an exit button"));
     EXPECT_EQ(dialog->txtFieldContent->Text(), "");
+}
+
+// The three dialogs share one base: Disable reaches the buttons that answer,
+// never the close or exit button, and Enable brings them back.
+class PooledDialogs : public ScreenWorld {};
+
+TEST_F(PooledDialogs, DisableReachesTheAnsweringButtonsOnly) {
+    using Buttons = std::vector<std::pair<Engine::UiButton*, bool>>; // button, answers
+    struct Case {
+        const char* name;
+        const char* templatePath;
+        std::function<uiBASE*(Engine::GameObject*, Buttons&)> find;
+    } cases[] = {
+        {"modal", "_ui/ModalDialog",
+         [](Engine::GameObject* o, Buttons& b) -> uiBASE* {
+             auto* d = o->GetComponent<uiModalDialog>();
+             if (d) b = {{d->btnAccept, true}, {d->btnCancel, true}};
+             return d;
+         }},
+        {"icon buttons", "_ui/IconButtonDialog",
+         [](Engine::GameObject* o, Buttons& b) -> uiBASE* {
+             auto* d = o->GetComponent<uiIconButtonDialog>();
+             if (d) b = {{d->btn0, true}, {d->btn1, true}, {d->closeBtn, false}};
+             return d;
+         }},
+        {"text", "_ui/TextDialog",
+         [](Engine::GameObject* o, Buttons& b) -> uiBASE* {
+             auto* d = o->GetComponent<Frostrun::uiTextMessageDialog>();
+             if (d) b = {{d->btnExit, false}};
+             return d;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Buttons buttons;
+        uiBASE* dialog = c.find(Make(c.templatePath), buttons);
+        ASSERT_NE(dialog, nullptr);
+        dialog->Disable();
+        for (const auto& [button, bAnswers] : buttons) {
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->IsInteractable(), !bAnswers) << button->gameObject()->Name();
+        }
+        dialog->Enable();
+        for (const auto& [button, bAnswers] : buttons) EXPECT_TRUE(button->IsInteractable());
+    }
 }
 
 class ModlessMessage : public ScreenWorld {};

@@ -37,7 +37,7 @@ public:
     const ClipPtr& Clip() const { return mVoice.Clip(); }
     void SetLoop(bool bLoop) { mVoice.SetLoop(bLoop); }
 
-    // "synth:NAME" makes one of our generated sounds; any other reference is a
+    // "synth:NAME" makes the sound registered with ClipSynth; any other reference is a
     // WAV or Ogg file under the asset folder ("sounds/wind.ogg"). Made once,
     // then shared. Null and a warning when it names nothing we can make.
     static ClipPtr LoadClip(std::string_view reference);

@@ -1,5 +1,6 @@
-// The game's own generated sounds (interface blips, coins, rider effects, the snow loop, four music
-// beds), deterministic and made in memory so nothing needs sound files. Used by the sound bank and music setup.
+// The sounds we make in memory, by name: the game registers a recipe for each
+// at start-up and AudioSource resolves "synth:NAME" clip references here.
+// The building blocks recipes are written with are in Synth.h.
 #pragma once
 
 #include <memory>
@@ -12,15 +13,22 @@ class AudioClip;
 
 class ClipSynth {
 public:
+    using Recipe = std::shared_ptr<const AudioClip> (*)();
+
     struct Entry {
-        const char* name;
-        bool bLoop;  // made to repeat without a seam
+        const char* name; // outlives the registry (a string literal)
+        bool bLoop;       // made to repeat without a seam
     };
 
-    // A new clip for a catalogue name; null for any other name (logged as a warning).
+    // ---- registering ----
+    // Adds a recipe under name; registering a name again replaces its recipe in place.
+    static void Register(const char* name, bool bLoop, Recipe recipe);
+
+    // ---- making ----
+    // A new clip from the named recipe; null for any other name (logged as a warning).
     static std::shared_ptr<const AudioClip> Make(std::string_view name);
 
-    // Every name Make knows, one-shots first, then loops.
+    // Every registered name, in the order registered.
     static std::span<const Entry> Catalogue();
     static bool IsLoop(std::string_view name);
 };

@@ -1,158 +1,110 @@
+// The engine's registry of generated sounds, with recipes of the test's own:
+// the engine resolves "synth:NAME" without the game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
-#include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
 using Engine::AudioClip;
 using Engine::ClipSynth;
+namespace Synth = Engine::Synth;
 
 namespace {
 
-std::vector<float> Mono(const AudioClip& clip) {
-    std::vector<float> s(clip.FrameCount());
-    for (std::size_t i = 0; i < s.size(); ++i) s[i] = clip.SampleAt(i, 0);
-    return s;
+std::shared_ptr<const AudioClip> MakeBeep() {
+    Synth::Buffer b(441, 0.0f);
+    Synth::Osc osc(1000.0, 44100);
+    for (float& s : b) s = osc.Next();
+    return Synth::ToClip("test_beep", 44100, b, 0.5f);
 }
 
-// How sharply the wave bends at sample i, reading the clip as a ring.
-float Bend(const std::vector<float>& s, std::size_t i) {
-    const std::size_t n = s.size();
-    return std::fabs(s[(i + 1) % n] - 2.0f * s[i] + s[(i + n - 1) % n]);
+std::shared_ptr<const AudioClip> MakeHum() {
+    Synth::Buffer b(2205, 0.0f);
+    Synth::Osc osc(100.0, 22050);
+    for (float& s : b) s = osc.Next();
+    return Synth::ToClip("test_hum", 22050, b, 0.25f);
+}
+
+std::ptrdiff_t CataloguePlace(std::string_view name) {
+    const auto catalogue = ClipSynth::Catalogue();
+    const auto it = std::find_if(catalogue.begin(), catalogue.end(),
+                                 [&](const ClipSynth::Entry& e) { return name == e.name; });
+    return it == catalogue.end() ? -1 : it - catalogue.begin();
 }
 
 } // namespace
 
-TEST(ClipSynth, CatalogueHoldsTheGamesSounds) {
+TEST(ClipSynth, RegisteredRecipesAreMadeByNameAndListedInOrder) {
+    ClipSynth::Register("test_beep", false, MakeBeep);
+    ClipSynth::Register("test_hum", true, MakeHum);
     struct Case {
         const char* name;
         bool bLoop;
-    };
-    const Case cases[] = {
-        {"ui_click", false},      {"ui_forward", false},     {"ui_back", false},        {"ui_select", false},
-        {"coin_bank", false},     {"coin", false},           {"jump", false},           {"land", false},
-        {"crash", false},         {"whoosh", false},         {"snow_loop", true},       {"music_mainmenu", true},
-        {"music_selection", true}, {"music_gameplay", true}, {"music_gameover", true},
-    };
+        int rate;
+        std::size_t frames;
+    } cases[] = {{"test_beep", false, 44100, 441}, {"test_hum", true, 22050, 2205}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ClipSynth::IsLoop(c.name), c.bLoop);
-        const auto listed = std::find_if(ClipSynth::Catalogue().begin(), ClipSynth::Catalogue().end(),
-                                         [&](const ClipSynth::Entry& e) { return c.name == std::string(e.name); });
-        ASSERT_NE(listed, ClipSynth::Catalogue().end());
-        EXPECT_EQ(listed->bLoop, c.bLoop);
+        const auto clip = ClipSynth::Make(c.name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->Name(), c.name);
+        EXPECT_EQ(clip->SampleRate(), c.rate);
+        EXPECT_EQ(clip->FrameCount(), c.frames);
+        ASSERT_GE(CataloguePlace(c.name), 0);
+        EXPECT_EQ(ClipSynth::Catalogue()[CataloguePlace(c.name)].bLoop, c.bLoop);
     }
+    EXPECT_LT(CataloguePlace("test_beep"), CataloguePlace("test_hum"));
 }
 
-TEST(ClipSynth, UnknownNameGivesNoClip) {
+TEST(ClipSynth, RegisteringANameAgainReplacesItInPlace) {
+    ClipSynth::Register("test_swap", false, MakeBeep);
+    ClipSynth::Register("test_swap_after", false, MakeBeep);
+    const std::ptrdiff_t place = CataloguePlace("test_swap");
+    const std::size_t size = ClipSynth::Catalogue().size();
+    ClipSynth::Register("test_swap", true, MakeHum);
+    EXPECT_EQ(ClipSynth::Catalogue().size(), size);
+    EXPECT_EQ(CataloguePlace("test_swap"), place);
+    EXPECT_TRUE(ClipSynth::IsLoop("test_swap"));
+    const auto clip = ClipSynth::Make("test_swap");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->SampleRate(), 22050);
+}
+
+TEST(ClipSynth, AudioSourceResolvesSynthReferencesThroughTheRegistry) {
+    ClipSynth::Register("test_beep", false, MakeBeep);
+    const auto clip = Engine::AudioSource::LoadClip("synth:test_beep");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Name(), "test_beep");
+    EXPECT_EQ(Engine::AudioSource::LoadClip("synth:test_beep"), clip) << "made once, then shared";
+}
+
+TEST(ClipSynth, UnknownNamesGiveNoClipAndAWarning) {
+    ClipSynth::Register("test_beep", false, MakeBeep);
+    struct Case {
+        const char* name;
+        const char* warning;
+    } cases[] = {
+        {"", "ClipSynth: unknown sound "},
+        {"TEST_BEEP", "ClipSynth: unknown sound TEST_BEEP"},
+        {"test_beep ", "ClipSynth: unknown sound test_beep "},
+        {"test_credits", "ClipSynth: unknown sound test_credits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::LogCapture capture;
+        EXPECT_EQ(ClipSynth::Make(c.name), nullptr);
+        EXPECT_FALSE(ClipSynth::IsLoop(c.name));
+        EXPECT_TRUE(capture.HasExact(Engine::LogLevel::Warning, c.warning));
+    }
     Engine::LogCapture capture;
-    for (const char* name : {"", "UI_CLICK", "ui_click ", "music", "music_credits"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(ClipSynth::Make(name), nullptr);
-        EXPECT_FALSE(ClipSynth::IsLoop(name));
-    }
-    EXPECT_TRUE(capture.HasExact(Engine::LogLevel::Warning, "ClipSynth: unknown sound music_credits"));
-}
-
-TEST(ClipSynth, EverySoundIsAudibleAndUnclipped) {
-    for (const ClipSynth::Entry& e : ClipSynth::Catalogue()) {
-        SCOPED_TRACE(e.name);
-        const auto clip = ClipSynth::Make(e.name);
-        ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(clip->Name(), e.name);
-        EXPECT_EQ(clip->Channels(), 1);
-        EXPECT_TRUE(clip->SampleRate() == 44100 || clip->SampleRate() == 22050);
-
-        const std::vector<float> s = Mono(*clip);
-        float peak = 0.0f;
-        double energy = 0.0;
-        for (float v : s) {
-            peak = std::max(peak, std::fabs(v));
-            energy += static_cast<double>(v) * v;
-        }
-        const double rms = std::sqrt(energy / static_cast<double>(s.size()));
-        EXPECT_GT(rms, 0.02) << "too quiet to hear";
-        // Headroom below full scale so a few sounds together do not clip at once.
-        EXPECT_LE(peak, 0.9f);
-        EXPECT_GT(peak, 0.3f);
-    }
-}
-
-TEST(ClipSynth, OneShotsAreShortAndStartAndEndOnSilence) {
-    for (const ClipSynth::Entry& e : ClipSynth::Catalogue()) {
-        if (e.bLoop) continue;
-        SCOPED_TRACE(e.name);
-        const auto clip = ClipSynth::Make(e.name);
-        ASSERT_NE(clip, nullptr);
-        EXPECT_LE(clip->LengthSeconds(), 1.5);
-        const std::vector<float> s = Mono(*clip);
-        EXPECT_LE(std::fabs(s.front()), 0.01f) << "a click at the onset";
-        EXPECT_LE(std::fabs(s.back()), 0.01f) << "a click at the cut-off";
-    }
-}
-
-TEST(ClipSynth, MusicBedsLastEightToSixteenSeconds) {
-    for (const char* name : {"music_mainmenu", "music_selection", "music_gameplay", "music_gameover"}) {
-        SCOPED_TRACE(name);
-        const auto clip = ClipSynth::Make(name);
-        ASSERT_NE(clip, nullptr);
-        EXPECT_GE(clip->LengthSeconds(), 8.0);
-        EXPECT_LE(clip->LengthSeconds(), 16.0);
-    }
-}
-
-// The join from the last sample back to the first must bend the wave no more
-// sharply than almost any step inside the clip; a cut mid-note shows as a spike.
-TEST(ClipSynth, LoopsJoinWithoutASeam) {
-    for (const ClipSynth::Entry& e : ClipSynth::Catalogue()) {
-        if (!e.bLoop) continue;
-        SCOPED_TRACE(e.name);
-        const auto clip = ClipSynth::Make(e.name);
-        ASSERT_NE(clip, nullptr);
-        const std::vector<float> s = Mono(*clip);
-        ASSERT_GT(s.size(), 1000u);
-        std::vector<float> inner;
-        inner.reserve(s.size());
-        for (std::size_t i = 2; i + 2 < s.size(); ++i) inner.push_back(Bend(s, i));
-        std::nth_element(inner.begin(), inner.begin() + inner.size() * 99 / 100, inner.end());
-        const float typical = inner[inner.size() * 99 / 100];
-        const float seam = std::max(Bend(s, 0), Bend(s, s.size() - 1));
-        EXPECT_LE(seam, typical) << "seam bend " << seam << " against the 99th percentile " << typical;
-        EXPECT_LE(std::fabs(s.front() - s.back()), 0.1f);
-    }
-}
-
-TEST(ClipSynth, SameNameGivesTheSameSamples) {
-    for (const ClipSynth::Entry& e : ClipSynth::Catalogue()) {
-        SCOPED_TRACE(e.name);
-        const auto first = ClipSynth::Make(e.name);
-        const auto second = ClipSynth::Make(e.name);
-        ASSERT_NE(first, nullptr);
-        ASSERT_NE(second, nullptr);
-        EXPECT_NE(first, second) << "each call makes its own clip";
-        ASSERT_EQ(first->Format(), second->Format());
-        ASSERT_EQ(first->FrameCount(), second->FrameCount());
-        EXPECT_EQ(first->SampleRate(), second->SampleRate());
-        EXPECT_TRUE(std::ranges::equal(first->Int16Samples(), second->Int16Samples()));
-        EXPECT_TRUE(std::ranges::equal(first->FloatSamples(), second->FloatSamples()));
-    }
-}
-
-TEST(ClipSynth, SoundsAreDistinct) {
-    // A copy-paste slip that makes two names build the same sound shows here.
-    std::vector<std::shared_ptr<const AudioClip>> clips;
-    for (const ClipSynth::Entry& e : ClipSynth::Catalogue()) clips.push_back(ClipSynth::Make(e.name));
-    for (std::size_t i = 0; i < clips.size(); ++i) {
-        for (std::size_t j = i + 1; j < clips.size(); ++j) {
-            SCOPED_TRACE(clips[i]->Name() + " vs " + clips[j]->Name());
-            const bool bSameShape = clips[i]->FrameCount() == clips[j]->FrameCount();
-            const bool bSameSamples = bSameShape && Mono(*clips[i]) == Mono(*clips[j]);
-            EXPECT_FALSE(bSameSamples);
-        }
-    }
+    EXPECT_EQ(Engine::AudioSource::LoadClip("synth:test_credits"), nullptr);
+    EXPECT_TRUE(capture.HasExact(Engine::LogLevel::Warning, "ClipSynth: unknown sound test_credits"));
+    EXPECT_TRUE(capture.HasExact(Engine::LogLevel::Warning, "Audio clip not found: synth:test_credits"));
 }

@@ -1,0 +1,421 @@
+#include "audio/GameSounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipSynth.h"
+#include "engine/audio/Synth.h"
+
+namespace Frostrun {
+
+namespace {
+
+using namespace Engine::Synth;
+using ClipPtr = std::shared_ptr<const Engine::AudioClip>;
+
+constexpr int EFFECT_RATE = 44100;  // bright one-shots want the full band
+constexpr int BED_RATE = 22050;     // loops are long and soft; half the memory
+
+// ---------------------------------------------------------------------------
+// Interface sounds
+
+// Two short tones back to back; rising for forward, falling for back.
+Buffer TwoTone(double firstHz, double secondHz) {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.17, rate)), 0.0f);
+    const double starts[2] = {0.0, 0.065};
+    const double hz[2] = {firstHz, secondHz};
+    for (int k = 0; k < 2; ++k) {
+        const int begin = Samples(starts[k], rate);
+        const int length = Samples(k == 0 ? 0.075 : 0.105, rate);
+        Osc f1(hz[k], rate), f2(hz[k] * 2.0, rate), f3(hz[k] * 3.0, rate);
+        for (int i = 0; i < length && begin + i < static_cast<int>(b.size()); ++i) {
+            const double t = static_cast<double>(i) / rate;
+            const double release = std::min(1.0, (length - i) / (0.012 * rate));
+            const float env = AttackDecay(t, 0.003, 0.05) * static_cast<float>(release);
+            b[begin + i] += env * (f1.Next() + 0.25f * f2.Next() + 0.1f * f3.Next());
+        }
+    }
+    FadeTail(b, 0.005, rate);
+    return b;
+}
+
+ClipPtr MakeUiClick() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.035, rate)), 0.0f);
+    Osc a(2400.0, rate), c(3600.0, rate);
+    Noise noise(0xC11C4u);
+    Svf hiss;
+    hiss.Set(5000.0, 0.7, rate);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const float env = AttackDecay(t, 0.0006, 0.006);
+        b[i] = env * (a.Next() + 0.5f * c.Next() + 0.3f * hiss.Process(noise.Next()).high);
+    }
+    FadeTail(b, 0.004, rate);
+    return ToClip("ui_click", rate, b, 0.45f);
+}
+
+ClipPtr MakeUiSelect() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.09, rate)), 0.0f);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double hz = 250.0 + 270.0 * std::exp(-t / 0.018);  // quick downward bend: a pop, not a beep
+        const float env = AttackDecay(t, 0.002, 0.022);
+        b[i] = env * static_cast<float>(std::sin(phase) + 0.15 * std::sin(2.0 * phase));
+        phase += TWO_PI * hz / rate;
+    }
+    FadeTail(b, 0.01, rate);
+    return ToClip("ui_select", rate, b, 0.5f);
+}
+
+// ---------------------------------------------------------------------------
+// Coins
+
+// A bell-like ping: a few bright partials, the higher ones dying sooner.
+void AddPing(Buffer& b, int rate, double startSeconds, double hz, float amp) {
+    struct Partial {
+        double ratio;
+        float amp;
+        double decay;  // seconds
+    };
+    constexpr Partial PARTIALS[] = {{1.0, 1.0f, 0.12}, {2.0, 0.45f, 0.07}, {3.0, 0.2f, 0.045}, {4.2, 0.1f, 0.03}};
+    const int begin = Samples(startSeconds, rate);
+    const int length = std::min<int>(Samples(0.9, rate), static_cast<int>(b.size()) - begin);
+    const int attack = Samples(0.001, rate);
+    for (const Partial& p : PARTIALS) {
+        Osc osc(hz * p.ratio, rate);
+        Decay ring(p.decay, rate);
+        for (int i = 0; i < length; ++i) {
+            const float rise = i < attack ? static_cast<float>(i) / attack : 1.0f;
+            b[begin + i] += amp * p.amp * rise * ring.Next() * osc.Next();
+        }
+    }
+}
+
+ClipPtr MakeCoin() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.45, rate)), 0.0f);
+    AddPing(b, rate, 0.0, 1975.5, 1.0f);  // B6
+    FadeTail(b, 0.03, rate);
+    return ToClip("coin", rate, b, 0.55f);
+}
+
+ClipPtr MakeCoinBank() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.65, rate)), 0.0f);
+    // E6, G#6, B6, E7 in quick succession: a bright major arpeggio.
+    const double notes[] = {1318.5, 1661.2, 1975.5, 2637.0};
+    for (int k = 0; k < 4; ++k) AddPing(b, rate, 0.055 * k, notes[k], 1.0f - 0.12f * k);
+    FadeTail(b, 0.04, rate);
+    return ToClip("coin_bank", rate, b, 0.6f);
+}
+
+// ---------------------------------------------------------------------------
+// Rider
+
+ClipPtr MakeJump() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.32, rate)), 0.0f);
+    Noise noise(0x1A3Fu);
+    Svf air;
+    double phase = 0.0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double sweep = std::min(1.0, t / 0.22);
+        const double hz = 220.0 * std::pow(3.0, sweep);  // up an octave and a fifth
+        air.Set(800.0 + 2400.0 * sweep, 1.5, rate);
+        const float env = AttackDecay(t, 0.006, 0.09);
+        const float tone = static_cast<float>(std::sin(phase) + 0.2 * std::sin(2.0 * phase));
+        b[i] = env * (tone + 0.35f * air.Process(noise.Next()).band);
+        phase += TWO_PI * hz / rate;
+    }
+    FadeTail(b, 0.02, rate);
+    return ToClip("jump", rate, b, 0.6f);
+}
+
+ClipPtr MakeLand() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.3, rate)), 0.0f);
+    Noise noise(0x1A7Du);
+    Svf crunch;
+    crunch.Set(900.0, 0.8, rate);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double hz = 45.0 + 65.0 * std::exp(-t / 0.04);  // thump falling to a low thud
+        const float thump = AttackDecay(t, 0.003, 0.08) * static_cast<float>(std::sin(phase));
+        const float snow = AttackDecay(t, 0.002, 0.05) * crunch.Process(noise.Next()).low;
+        b[i] = thump + 0.9f * snow;
+        phase += TWO_PI * hz / rate;
+    }
+    FadeTail(b, 0.03, rate);
+    return ToClip("land", rate, b, 0.75f);
+}
+
+ClipPtr MakeCrash() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.9, rate)), 0.0f);
+    Noise noise(0xC4A5u);
+    Svf burst;
+    double phase = 0.0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        burst.Set(250.0 + 3750.0 * std::exp(-t / 0.15), 0.9, rate);  // the burst darkens as it dies
+        const float hiss = AttackDecay(t, 0.002, 0.22) * burst.Process(noise.Next()).low;
+        const double hz = 40.0 + 40.0 * std::exp(-t / 0.05);
+        const float thud = AttackDecay(t, 0.003, 0.12) * static_cast<float>(std::sin(phase));
+        b[i] = hiss + 0.6f * thud;
+        phase += TWO_PI * hz / rate;
+    }
+    FadeTail(b, 0.08, rate);
+    return ToClip("crash", rate, b, 0.85f);
+}
+
+ClipPtr MakeWhoosh() {
+    const int rate = EFFECT_RATE;
+    const int n = Samples(0.7, rate);
+    Buffer b(static_cast<std::size_t>(n), 0.0f);
+    Noise noise(0x3005u);
+    Svf band;
+    for (int i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i) / n;  // 0 → 1 over the clip
+        const double arc = std::sin(x * TWO_PI * 0.5);
+        band.Set(300.0 * std::pow(2500.0 / 300.0, arc), 2.0, rate);  // up and back down as it passes
+        b[i] = static_cast<float>(arc * arc) * band.Process(noise.Next()).band;
+    }
+    FadeTail(b, 0.01, rate);
+    return ToClip("whoosh", rate, b, 0.6f);
+}
+
+// ---------------------------------------------------------------------------
+// Loops
+
+ClipPtr MakeSnowLoop() {
+    const int rate = BED_RATE;
+    const int n = Samples(4.0, rate);
+    Buffer white(static_cast<std::size_t>(n));
+    Noise noise(0x5A0Du);
+    for (float& s : white) s = noise.Next();
+
+    Buffer body = white;
+    Svf low, high;
+    low.Set(1600.0, 0.7, rate);
+    high.Set(160.0, 0.7, rate);  // the rumble below is mud, not snow
+    FilterCircular(body, [&](float x) { return high.Process(low.Process(x).low).high; });
+
+    Buffer hiss = white;
+    Svf crisp;
+    crisp.Set(4200.0, 1.2, rate);
+    FilterCircular(hiss, [&](float x) { return crisp.Process(x).band; });
+
+    Buffer b(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i) / n;
+        // Whole cycles per loop only, so the swell wraps too.
+        const double swell = 1.0 + 0.22 * std::sin(TWO_PI * 2.0 * x) + 0.1 * std::sin(TWO_PI * 5.0 * x + 1.0);
+        b[i] = static_cast<float>(swell) * (body[i] + 0.35f * hiss[i]);
+    }
+    return ToClip("snow_loop", rate, b, 0.6f);
+}
+
+// Music beds: the instruments, written into a loop ring so the bed has no seam.
+class Bed {
+public:
+    Bed(double bpm, int beats, std::uint32_t seed) : mRing(bpm, beats, BED_RATE), mNoise(seed) {}
+
+    // Soft sustained chord tone: two slightly detuned sines and an octave.
+    void Pad(double beat, double beats, int note, float amp) {
+        const double hz = MidiHz(note);
+        Osc a(hz, BED_RATE), b(hz * 1.004, BED_RATE), c(hz * 2.0, BED_RATE);
+        const double hold = beats * mRing.BeatSamples() / BED_RATE;
+        mRing.Render(beat, hold + 0.8, [&](double t) {
+            const double rise = std::min(1.0, t / 0.35);
+            const double fall = t > hold ? std::max(0.0, 1.0 - (t - hold) / 0.8) : 1.0;
+            const float env = static_cast<float>(rise * rise * (3.0 - 2.0 * rise) * fall * fall);
+            return amp * env * (0.5f * a.Next() + 0.5f * b.Next() + 0.15f * c.Next());
+        });
+    }
+
+    // Plucked arpeggio note: bright at the attack, mellow as it rings.
+    void Pluck(double beat, int note, float amp, double decay) {
+        const double hz = MidiHz(note);
+        Osc a(hz, BED_RATE), b(hz * 2.0, BED_RATE), c(hz * 3.0, BED_RATE);
+        const double length = decay * 6.0;
+        Decay ring(decay, BED_RATE), shine(0.06, BED_RATE);
+        mRing.Render(beat, length, [&](double t) {
+            const double edges = std::min({1.0, t / 0.004, (length - t) / 0.02});
+            const float env = static_cast<float>(edges) * ring.Next();
+            const float bright = shine.Next();
+            return amp * env * (a.Next() + bright * (0.35f * b.Next() + 0.12f * c.Next()));
+        });
+    }
+
+    void Bass(double beat, double beats, int note, float amp) {
+        const double hz = MidiHz(note);
+        Osc a(hz, BED_RATE), b(hz * 2.0, BED_RATE);
+        const double hold = beats * mRing.BeatSamples() / BED_RATE;
+        Decay fall(0.5, BED_RATE);
+        mRing.Render(beat, hold + 0.06, [&](double t) {
+            const double edges = std::min({1.0, t / 0.008, 1.0 - (t - hold) / 0.06});
+            const float env = static_cast<float>(edges) * fall.Next();
+            return amp * env * (a.Next() + 0.2f * b.Next());
+        });
+    }
+
+    void Kick(double beat, float amp) {
+        double phase = 0.0;
+        Decay bend(0.03, BED_RATE), fall(0.07, BED_RATE);
+        mRing.Render(beat, 0.3, [&](double t) {
+            const double hz = 45.0 + 75.0 * bend.Next();
+            const double edges = std::min({1.0, t / 0.002, (0.3 - t) / 0.02});
+            const float out = amp * static_cast<float>(edges) * fall.Next() * static_cast<float>(std::sin(phase));
+            phase += TWO_PI * hz / BED_RATE;
+            return out;
+        });
+    }
+
+    void Hat(double beat, float amp) {
+        Svf air;
+        air.Set(7000.0, 0.8, BED_RATE);
+        Decay fall(0.015, BED_RATE);
+        mRing.Render(beat, 0.08, [&](double t) {
+            const float env = static_cast<float>(std::min({1.0, t / 0.001, (0.08 - t) / 0.01})) * fall.Next();
+            return amp * env * air.Process(mNoise.Next()).high;
+        });
+    }
+
+    Buffer& Output() { return mRing.Output(); }
+
+private:
+    LoopRing mRing;
+    Noise mNoise;  // percussion noise
+};
+
+struct Chord {
+    int bass;       // MIDI note
+    int tones[4];   // MIDI notes, low to high
+};
+
+// Main menu: calm, 4 bars at 92 BPM in C major, pad and an unhurried arpeggio.
+ClipPtr MakeMusicMainMenu() {
+    constexpr Chord CHORDS[] = {
+        {36, {60, 64, 67, 71}},  // Cmaj7
+        {45, {57, 60, 64, 67}},  // Am7
+        {41, {57, 60, 64, 65}},  // Fmaj7
+        {43, {55, 59, 62, 67}},  // G
+    };
+    Bed bed(92.0, 16, 0x4D41u);
+    constexpr int ARP[] = {0, 1, 2, 3, 2, 1, 2, 3};
+    for (int bar = 0; bar < 4; ++bar) {
+        const Chord& c = CHORDS[bar];
+        for (int tone : c.tones) bed.Pad(bar * 4.0, 3.7, tone, 0.16f);
+        bed.Bass(bar * 4.0, 2.8, c.bass, 0.45f);
+        for (int step = 0; step < 8; ++step) bed.Pluck(bar * 4.0 + step * 0.5, c.tones[ARP[step]] + 12, 0.22f, 0.35);
+    }
+    return ToClip("music_mainmenu", BED_RATE, bed.Output(), 0.7f);
+}
+
+// Selection screens: brighter and a little quicker, 6 bars at 116 BPM.
+ClipPtr MakeMusicSelection() {
+    constexpr Chord CHORDS[] = {
+        {41, {60, 65, 69, 72}},  // F
+        {43, {59, 62, 67, 71}},  // G
+        {40, {59, 64, 67, 71}},  // Em
+        {45, {60, 64, 69, 72}},  // Am
+        {41, {60, 65, 69, 72}},  // F
+        {43, {59, 62, 65, 67}},  // G7, leading back round to F
+    };
+    Bed bed(116.0, 24, 0x5E1Eu);
+    constexpr int ARP[] = {0, 2, 1, 3, 0, 2, 1, 3};
+    for (int bar = 0; bar < 6; ++bar) {
+        const Chord& c = CHORDS[bar];
+        for (int tone : c.tones) bed.Pad(bar * 4.0, 3.8, tone, 0.12f);
+        bed.Bass(bar * 4.0, 1.6, c.bass, 0.4f);
+        bed.Bass(bar * 4.0 + 2.0, 1.6, c.bass + 7, 0.32f);
+        for (int step = 0; step < 8; ++step) bed.Pluck(bar * 4.0 + step * 0.5, c.tones[ARP[step]] + 12, 0.2f, 0.22);
+    }
+    return ToClip("music_selection", BED_RATE, bed.Output(), 0.7f);
+}
+
+// In the run: driving, 8 bars at 128 BPM in A minor with a soft beat.
+ClipPtr MakeMusicGameplay() {
+    constexpr Chord CHORDS[] = {
+        {45, {57, 60, 64, 69}},  // Am
+        {41, {57, 60, 65, 69}},  // F
+        {36, {55, 60, 64, 67}},  // C
+        {43, {55, 59, 62, 67}},  // G
+    };
+    Bed bed(128.0, 32, 0x6A3Eu);
+    constexpr int ARP[] = {0, 1, 2, 3, 2, 1, 2, 3, 0, 1, 2, 3, 2, 3, 2, 1};
+    for (int bar = 0; bar < 8; ++bar) {
+        const Chord& c = CHORDS[bar % 4];
+        const double at = bar * 4.0;
+        for (int tone : c.tones) bed.Pad(at, 3.9, tone, 0.08f);
+        for (int eighth = 0; eighth < 8; ++eighth) {
+            bed.Bass(at + eighth * 0.5, 0.4, c.bass + (eighth % 4 == 3 ? 12 : 0), 0.32f);
+        }
+        const int lift = bar >= 4 ? 12 : 0;  // second half an octave up, so the loop builds and falls back
+        for (int step = 0; step < 16; ++step) {
+            bed.Pluck(at + step * 0.25, c.tones[ARP[step]] + lift, 0.12f, 0.14);
+        }
+        for (int beat = 0; beat < 4; ++beat) {
+            bed.Kick(at + beat, beat % 2 == 0 ? 0.55f : 0.4f);
+            bed.Hat(at + beat + 0.5, 0.1f);
+        }
+    }
+    return ToClip("music_gameplay", BED_RATE, bed.Output(), 0.7f);
+}
+
+// Game over: slow and wistful, 4 bars at 72 BPM, resolving back into A minor.
+ClipPtr MakeMusicGameOver() {
+    constexpr Chord CHORDS[] = {
+        {45, {57, 60, 64, 69}},  // Am
+        {38, {57, 62, 65, 69}},  // Dm
+        {41, {57, 60, 64, 65}},  // Fmaj7
+        {40, {56, 59, 64, 68}},  // E
+    };
+    Bed bed(72.0, 16, 0x6A0Eu);
+    constexpr int ARP[] = {0, 2, 3, 1};
+    for (int bar = 0; bar < 4; ++bar) {
+        const Chord& c = CHORDS[bar];
+        for (int tone : c.tones) bed.Pad(bar * 4.0, 3.6, tone, 0.17f);
+        bed.Bass(bar * 4.0, 3.5, c.bass, 0.4f);
+        for (int step = 0; step < 4; ++step) bed.Pluck(bar * 4.0 + step, c.tones[ARP[step]] + 12, 0.2f, 0.5);
+    }
+    return ToClip("music_gameover", BED_RATE, bed.Output(), 0.65f);
+}
+
+} // namespace
+
+void GameSounds::Register() {
+    using Engine::ClipSynth;
+    // One-shots first, then loops: the order the catalogue lists them in.
+    ClipSynth::Register("ui_click", false, MakeUiClick);
+    ClipSynth::Register("ui_forward", false, [] {
+        Buffer b = TwoTone(660.0, 990.0);
+        return ToClip("ui_forward", EFFECT_RATE, b, 0.5f);
+    });
+    ClipSynth::Register("ui_back", false, [] {
+        Buffer b = TwoTone(880.0, 587.3);
+        return ToClip("ui_back", EFFECT_RATE, b, 0.5f);
+    });
+    ClipSynth::Register("ui_select", false, MakeUiSelect);
+    ClipSynth::Register("coin_bank", false, MakeCoinBank);
+    ClipSynth::Register("coin", false, MakeCoin);
+    ClipSynth::Register("jump", false, MakeJump);
+    ClipSynth::Register("land", false, MakeLand);
+    ClipSynth::Register("crash", false, MakeCrash);
+    ClipSynth::Register("whoosh", false, MakeWhoosh);
+    ClipSynth::Register("snow_loop", true, MakeSnowLoop);
+    ClipSynth::Register("music_mainmenu", true, MakeMusicMainMenu);
+    ClipSynth::Register("music_selection", true, MakeMusicSelection);
+    ClipSynth::Register("music_gameplay", true, MakeMusicGameplay);
+    ClipSynth::Register("music_gameover", true, MakeMusicGameOver);
+}
+
+} // namespace Frostrun
