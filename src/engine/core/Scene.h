@@ -50,8 +50,9 @@ public:
     void Destroy(GameObject* object);
     void Destroy(Component* component);
     // Frees at once: for tools and tests, never from inside the object's own calls.
-    // During a tree walk (a broadcast, an application event, an activity change) it
-    // would pull objects out of the lists being walked, so it logs and falls back to Destroy.
+    // During a tree walk (a broadcast, an application event, an activity change, waking
+    // a freshly built tree) it would pull objects out of the lists being walked, so it
+    // logs and falls back to Destroy.
     void DestroyImmediate(GameObject* object);
     void DestroyImmediate(Component* component);
 
