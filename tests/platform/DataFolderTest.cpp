@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +70,52 @@ TEST(DataFolderFiles, AtomicWriteCreatesParentsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(folder.ReadText("gamedata/levels/world1.json"), "second, longer text");
     EXPECT_EQ(folder.List("gamedata/levels"), std::vector<std::string>{"world1.json"});
     EXPECT_TRUE(folder.List().empty()); // only the folder is at the root, and no probe file is left
+}
+
+TEST(DataFolderFiles, AtomicWriteReplacesTheFileAndNeverWritesTheOldOneInPlace) {
+    // A hard link and an open descriptor both see the old file's own bytes: if the
+    // write went into the old file (truncate and write), they would see the new text.
+    struct Case {
+        const char* name;
+        std::string oldText;
+        std::string newText;
+    };
+    const Case cases[] = {
+        {"shorter", "the old save, long enough to notice a truncation", "new"},
+        {"longer", "old", "the new save, longer than the old one"},
+        {"empty", "old save", ""},
+    };
+    TempFolder temp;
+    DataFolder folder(temp.Path());
+    ASSERT_TRUE(folder.IsWritable());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string("save-") + c.name + ".json";
+        const std::string keep = std::string("keep-") + c.name + ".json";
+        ASSERT_TRUE(folder.WriteAtomic(name, c.oldText));
+        ASSERT_EQ(::link((temp / name).c_str(), (temp / keep).c_str()), 0);
+        int fd = ::open((temp / name).c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        struct stat before {};
+        ASSERT_EQ(::fstat(fd, &before), 0);
+
+        ASSERT_TRUE(folder.WriteAtomic(name, c.newText));
+
+        EXPECT_EQ(temp.ReadRaw(name), c.newText);
+        EXPECT_EQ(temp.ReadRaw(keep), c.oldText);
+        struct stat after {};
+        ASSERT_EQ(::stat((temp / name).c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino);
+        struct stat old {};
+        ASSERT_EQ(::fstat(fd, &old), 0);
+        EXPECT_EQ(old.st_size, static_cast<off_t>(c.oldText.size()));
+        std::string seen(c.oldText.size() + 16, '\0');
+        ssize_t got = ::pread(fd, seen.data(), seen.size(), 0);
+        ASSERT_GE(got, 0);
+        seen.resize(static_cast<std::size_t>(got));
+        EXPECT_EQ(seen, c.oldText);
+        ::close(fd);
+    }
 }
 
 TEST(DataFolderFiles, EmptyAndBinaryContentsSurvive) {

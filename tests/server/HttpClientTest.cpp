@@ -1,5 +1,7 @@
-// The platform HTTP client against the real game-data server tool on loopback.
+// The platform HTTP client against the real game-data server tool on loopback,
+// and against a small in-test server for answers the tool never gives (redirects).
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -113,6 +115,76 @@ TEST(HttpClientServerDown, RefusedPortFailsWithConnectError) {
     EXPECT_EQ(request->CurlCode(), 7);
     EXPECT_EQ(request->StatusCode(), 0);
     EXPECT_NE(request->Error().find("curl code 7"), std::string::npos) << request->Error();
+}
+
+namespace {
+// Answers /moved/<status> with that status, a Location to /landing and a body of its
+// own; /landing answers 200. Either body arriving means the redirect was taken.
+class RedirectingServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto moved = [](const httplib::Request& request, httplib::Response& response) {
+            response.status = std::stoi(request.matches[1].str());
+            response.set_header("Location", "/landing");
+            response.set_content("moved body", "text/plain");
+        };
+        auto landing = [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("landing body", "text/plain");
+        };
+        mServer.Get(R"(/moved/(\d+))", moved);
+        mServer.Post(R"(/moved/(\d+))", moved);
+        mServer.Get("/landing", landing);
+        mServer.Post("/landing", landing);
+        // One answer per connection: a kept-alive one would hold stop() for its timeout.
+        mServer.set_keep_alive_max_count(1);
+        // Listening from here on: requests queue until the thread accepts them.
+        mPort = mServer.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(mPort, 0);
+        mThread = std::thread([this] { mServer.listen_after_bind(); });
+    }
+    void TearDown() override {
+        mServer.stop();
+        if (mThread.joinable()) mThread.join();
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(mPort) + path; }
+
+    httplib::Server mServer;
+    std::thread mThread;
+    int mPort = 0;
+    HttpClient mClient{ShortTimeouts()};
+};
+} // namespace
+
+TEST_F(RedirectingServer, RedirectAnswersFailWithoutABody) {
+    struct Case {
+        const char* name;
+        const char* path;
+        bool bPost;
+        bool bSucceeds;
+        long status;
+        const char* body;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"plain answer (the server works)", "/landing", true, true, 200, "landing body", ""},
+        {"301 to a post", "/moved/301", true, false, 301, "", "HTTP status 301"},
+        {"302 to a post", "/moved/302", true, false, 302, "", "HTTP status 302"},
+        {"302 to a get", "/moved/302", false, false, 302, "", "HTTP status 302"},
+        {"303 to a post", "/moved/303", true, false, 303, "", "HTTP status 303"},
+        {"307 to a get", "/moved/307", false, false, 307, "", "HTTP status 307"},
+        {"308 to a post", "/moved/308", true, false, 308, "", "HTTP status 308"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpRequestPtr request = c.bPost ? mClient.PostForm(Url(c.path), {{"file", "gamedata/characters.json"}})
+                                         : mClient.Get(Url(c.path));
+        PollUntilDone(mClient, request);
+        EXPECT_EQ(request->Succeeded(), c.bSucceeds);
+        EXPECT_EQ(request->StatusCode(), c.status);
+        EXPECT_EQ(request->Body(), c.body);
+        EXPECT_EQ(request->Error(), c.error);
+        EXPECT_EQ(request->CurlCode(), 0);
+    }
 }
 
 TEST_F(GameDataServerRunning, SlowServerTimesOut) {

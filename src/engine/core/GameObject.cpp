@@ -35,9 +35,18 @@ void GameObject::RefreshHierarchy() {
     bool bNow = mbActiveSelf && (!mParent || mParent->mbActiveInHierarchy);
     if (bNow == mbActiveInHierarchy) return;
     mbActiveInHierarchy = bNow;
+    ++mScene.mWalkDepth;
     SyncComponents();
-    // Index loop: OnEnable/OnDisable may add or move children.
-    for (std::size_t i = 0; i < mChildren.size(); ++i) mChildren[i]->RefreshHierarchy();
+    // OnEnable/OnDisable may add, move or reorder children. When the list changed,
+    // start over: a child already brought up to date returns at once, so none is
+    // skipped and none hears its OnEnable/OnDisable twice.
+    std::size_t i = 0;
+    while (i < mChildren.size()) {
+        const std::uint32_t version = mChildrenVersion;
+        mChildren[i]->RefreshHierarchy();
+        i = mChildrenVersion == version ? i + 1 : 0;
+    }
+    --mScene.mWalkDepth;
 }
 
 void GameObject::SyncComponents() {
@@ -90,6 +99,7 @@ void GameObject::SetSiblingIndex(int index) {
     siblings.erase(it);
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    if (mParent) ++mParent->mChildrenVersion;
 }
 
 GameObject* GameObject::FindChild(std::string_view path) const {
@@ -146,10 +156,12 @@ void GameObject::SendMessage(std::string_view name, const MessageArg& arg, SendM
 }
 
 bool GameObject::Broadcast(std::string_view name, const MessageArg& arg) {
-    if (!mbActiveInHierarchy) return false;
     bool bReceived = false;
-    for (std::size_t i = 0; i < mComponents.size(); ++i) bReceived |= mComponents[i]->Receive(name, arg);
-    for (std::size_t i = 0; i < mChildren.size(); ++i) bReceived |= mChildren[i]->Broadcast(name, arg);
+    Scene::TreeWalk walk(mScene);
+    walk.Add(*this);
+    while (GameObject* object = walk.Next())
+        for (std::size_t i = 0; i < object->mComponents.size(); ++i)
+            bReceived |= object->mComponents[i]->Receive(name, arg);
     return bReceived;
 }
 

@@ -3,6 +3,7 @@
 // owned by a Scene (Scene::CreateGameObject, Resources::Instantiate).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,7 +93,9 @@ public:
     // RequireReceiver and no listener it logs "SendMessage <name> has no receiver!".
     void SendMessage(std::string_view name, const MessageArg& arg = {},
                      SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
-    // The same to this object and every active descendant, parents first.
+    // The same to this object and every active descendant, parents first. The objects
+    // are those active when the broadcast began (see Scene::TreeWalk): receivers may
+    // re-parent or add objects without making it skip or repeat one.
     void BroadcastMessage(std::string_view name, const MessageArg& arg = {},
                           SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
 
@@ -122,6 +125,7 @@ private:
     Transform mTransform;
     GameObject* mParent = nullptr;          // null means a root
     std::vector<GameObject*> mChildren;     // owned by the scene, in sibling order
+    std::uint32_t mChildrenVersion = 0;     // bumped on every change to mChildren (walks restart on it)
     std::vector<std::unique_ptr<Component>> mComponents;
     GameObjectId mId;
     int mInstanceId;

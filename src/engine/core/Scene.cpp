@@ -30,6 +30,7 @@ Scene::Scene() {
     mPendingComponents.reserve(16);
     mFlushObjects.reserve(64);
     mFlushComponents.reserve(16);
+    mWalkOrder.reserve(256);
 }
 
 Scene::~Scene() {
@@ -77,12 +78,14 @@ GameObject* Scene::Resolve(GameObjectId id) const {
 void Scene::Attach(GameObject& object, GameObject* parent) {
     object.mParent = parent;
     (parent ? parent->mChildren : mRoots).push_back(&object);
+    if (parent) ++parent->mChildrenVersion;
 }
 
 void Scene::Detach(GameObject& object) {
     std::vector<GameObject*>& siblings = object.mParent ? object.mParent->mChildren : mRoots;
     auto it = std::find(siblings.begin(), siblings.end(), &object);
     if (it != siblings.end()) siblings.erase(it);
+    if (object.mParent) ++object.mParent->mChildrenVersion;
     object.mParent = nullptr;
 }
 
@@ -153,11 +156,23 @@ void Scene::Destroy(Component* component) {
 
 void Scene::DestroyImmediate(GameObject* object) {
     if (!object || &object->mScene != this) return;
+    if (IsWalking()) {
+        Log::Warning("DestroyImmediate during a tree walk, destroyed at the end of the frame instead: " +
+                     object->mName);
+        Destroy(object);
+        return;
+    }
     FreeObject(*object);
 }
 
 void Scene::DestroyImmediate(Component* component) {
     if (!component || !component->mGameObject) return;
+    if (IsWalking()) {
+        Log::Warning("DestroyImmediate during a tree walk, destroyed at the end of the frame instead: " +
+                     component->mGameObject->mName + " " + std::string(component->mTypeName));
+        Destroy(component);
+        return;
+    }
     FreeComponent(*component);
 }
 
@@ -284,25 +299,55 @@ bool Scene::Load(std::string_view path) {
 
 // ---- application events ----
 
-void Scene::SendPauseBelow(GameObject& object, bool bPaused, bool bQuit) {
-    if (!object.mbActiveInHierarchy) return;
-    for (std::size_t i = 0; i < object.mComponents.size(); ++i) {
-        Component& c = *object.mComponents[i];
-        if (!c.IsActiveAndEnabled()) continue;
-        if (bQuit)
-            c.OnApplicationQuit();
-        else
-            c.OnApplicationPause(bPaused);
+void Scene::SendApplicationEvent(bool bPaused, bool bQuit) {
+    TreeWalk walk(*this);
+    for (GameObject* root : mRoots) walk.Add(*root);
+    while (GameObject* object = walk.Next()) {
+        for (std::size_t i = 0; i < object->mComponents.size(); ++i) {
+            Component& c = *object->mComponents[i];
+            if (!c.IsActiveAndEnabled()) continue;
+            if (bQuit)
+                c.OnApplicationQuit();
+            else
+                c.OnApplicationPause(bPaused);
+        }
     }
-    for (std::size_t i = 0; i < object.mChildren.size(); ++i) SendPauseBelow(*object.mChildren[i], bPaused, bQuit);
 }
 
-void Scene::SendApplicationPause(bool bPaused) {
-    for (std::size_t i = 0; i < mRoots.size(); ++i) SendPauseBelow(*mRoots[i], bPaused, false);
+void Scene::SendApplicationPause(bool bPaused) { SendApplicationEvent(bPaused, false); }
+
+void Scene::SendApplicationQuit() { SendApplicationEvent(false, true); }
+
+// ---- tree walks ----
+
+Scene::TreeWalk::TreeWalk(Scene& scene)
+    : mScene(scene), mBegin(scene.mWalkOrder.size()), mNext(mBegin), mEnd(mBegin) {
+    ++mScene.mWalkDepth;
 }
 
-void Scene::SendApplicationQuit() {
-    for (std::size_t i = 0; i < mRoots.size(); ++i) SendPauseBelow(*mRoots[i], false, true);
+Scene::TreeWalk::~TreeWalk() {
+    // Walks nest (a receiver may broadcast); an inner one only ever appends after ours.
+    mScene.mWalkOrder.resize(mBegin);
+    --mScene.mWalkDepth;
+}
+
+void Scene::TreeWalk::Add(GameObject& top) {
+    mScene.SnapshotActive(top);
+    mEnd = mScene.mWalkOrder.size();
+}
+
+GameObject* Scene::TreeWalk::Next() {
+    while (mNext < mEnd) {
+        GameObject* object = mScene.Resolve(mScene.mWalkOrder[mNext++]);
+        if (object && object->mbActiveInHierarchy) return object;
+    }
+    return nullptr;
+}
+
+void Scene::SnapshotActive(GameObject& object) {
+    if (!object.mbActiveInHierarchy) return;
+    mWalkOrder.push_back(object.mId);
+    for (GameObject* child : object.mChildren) SnapshotActive(*child);
 }
 
 // ---- per-frame lists ----

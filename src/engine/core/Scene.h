@@ -50,6 +50,9 @@ public:
     void Destroy(GameObject* object);
     void Destroy(Component* component);
     // Frees at once: for tools and tests, never from inside the object's own calls.
+    // During a tree walk (a broadcast, an application event, an activity change, waking
+    // a freshly built tree) it would pull objects out of the lists being walked, so it
+    // logs and falls back to Destroy.
     void DestroyImmediate(GameObject* object);
     void DestroyImmediate(Component* component);
 
@@ -84,6 +87,29 @@ private:
     friend class Template;
     friend class Resources;
 
+    // A walk over the tree that calls out (broadcasts, application events, waking a
+    // built tree). It visits a snapshot taken before the first call: the active
+    // objects in pre-order. Re-parenting or adding objects during the walk changes the
+    // tree at once but not the walk, so nothing is skipped or met twice; objects added
+    // meanwhile are not visited, and ones gone inactive or freed are passed over.
+    class TreeWalk {
+    public:
+        explicit TreeWalk(Scene& scene);
+        ~TreeWalk(); // drops this walk's snapshot
+        TreeWalk(const TreeWalk&) = delete;
+        TreeWalk& operator=(const TreeWalk&) = delete;
+        // Adds top and its active descendants, parents first; call before Next.
+        void Add(GameObject& top);
+        // The next snapshotted object that still exists and is active; null when done.
+        GameObject* Next();
+
+    private:
+        Scene& mScene;
+        std::size_t mBegin; // this walk's ids in mWalkOrder are [mBegin, mEnd)
+        std::size_t mNext;
+        std::size_t mEnd;
+    };
+
     struct Slot {
         std::unique_ptr<GameObject> object; // null means free
         std::uint32_t generation = 1;
@@ -111,7 +137,9 @@ private:
     void Attach(GameObject& object, GameObject* parent);
     GameObject* FindWithTagBelow(GameObject& object, std::string_view tag) const;
     void CollectWithTag(GameObject& object, std::string_view tag, std::vector<GameObject*>& out) const;
-    void SendPauseBelow(GameObject& object, bool bPaused, bool bQuit);
+    void SendApplicationEvent(bool bPaused, bool bQuit);
+    void SnapshotActive(GameObject& object);
+    bool IsWalking() const { return mWalkDepth > 0; }
 
     std::vector<Slot> mSlots;
     std::vector<std::uint32_t> mFreeSlots;
@@ -123,9 +151,11 @@ private:
     std::vector<GameObjectId> mFlushObjects;       // scratch for FlushDestroyed (keeps its capacity)
     std::vector<Component*> mFlushComponents;
     std::vector<GameObjectId> mHeldRoots;          // built while Awake was held, to wake on release
+    std::vector<GameObjectId> mWalkOrder;          // snapshots of the running walks, outermost first
     RoutineScheduler* mRoutines = nullptr;         // null means routines cannot start
     int mObjectCount = 0;
     int mAwakeHold = 0;
+    int mWalkDepth = 0;                            // tree walks (and activity refreshes) under way
     bool mbTickListsDirty = false;
 };
 

@@ -141,18 +141,13 @@ void Template::FinishBuild(Scene& scene, GameObject& root) {
     scene.ReleaseAwake();
     scene.mHeldRoots.push_back(root.Id());
     if (scene.IsAwakeHeld()) return; // an outer build wakes the lot
-    // Parents first, as a freshly loaded tree wakes up.
-    struct Walk {
-        static void Sync(GameObject& o) {
-            if (!o.ActiveInHierarchy()) return;
-            o.SyncComponents();
-            for (std::size_t i = 0; i < o.Children().size(); ++i) Sync(*o.Children()[i]);
-        }
-    };
+    // Parents first, as a freshly loaded tree wakes up; an Awake may add or move objects.
     std::vector<GameObjectId> roots;
     roots.swap(scene.mHeldRoots);
+    Scene::TreeWalk walk(scene);
     for (GameObjectId id : roots)
-        if (GameObject* o = scene.Resolve(id)) Walk::Sync(*o);
+        if (GameObject* o = scene.Resolve(id)) walk.Add(*o);
+    while (GameObject* o = walk.Next()) o->SyncComponents();
 }
 
 } // namespace Engine

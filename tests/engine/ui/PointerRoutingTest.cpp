@@ -182,21 +182,26 @@ TEST(PointerRouting, DragBeginsOnlyPastTheThreshold) {
 
     struct Case {
         const char* name;
-        float moveTo;      // x after going down at x = 100
-        Strings expected;  // after the up at the same place
+        std::vector<float> moves; // x of each move after going down at x = 100
+        Strings expected;         // after the up where the last move ended
     };
     const Case cases[] = {
-        {"a wobble is still a click", 105,
+        {"a wobble is still a click", {105},
          {"T.Enter", "T.Down", "T.Up", "T.Click"}},
-        {"a drag on the pressed object still clicks when released on it", 130,
+        {"a drag on the pressed object still clicks when released on it", {130},
          {"T.Enter", "T.Down", "T.BeginDrag", "T.Drag", "T.Up", "T.Click", "T.EndDrag"}},
+        // The threshold counts from the press: steps of 4 pass 10 on the third one.
+        {"a slow drag of small steps begins once it is far enough from the press", {104, 108, 112, 116},
+         {"T.Enter", "T.Down", "T.BeginDrag", "T.Drag", "T.Drag", "T.Up", "T.Click", "T.EndDrag"}},
+        {"wobbling to and fro near the press is still a click", {106, 97, 105, 94},
+         {"T.Enter", "T.Down", "T.Up", "T.Click"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         journal.clear();
         board.events().PointerDown(7, 100, 100);
-        board.events().PointerMove(7, c.moveTo, 100);
-        board.events().PointerUp(7, c.moveTo, 100);
+        for (float x : c.moves) board.events().PointerMove(7, x, 100);
+        board.events().PointerUp(7, c.moves.back(), 100);
         board.events().PointerExit(7);
         journal.pop_back(); // the exit
         EXPECT_EQ(journal, c.expected);
