@@ -316,15 +316,23 @@ void ScriptRunner::Run(const Step& step, Engine::Runtime& runtime) {
             Check(step, false, "expected pref " + step.name + " = " + step.value + ", but it is not set");
             break;
         }
-        std::string actual = prefs->GetString(step.name, "\x01");
+        // The stored kind decides: an int is whole and exact, a float is within
+        // 1e-4 (the script writes decimals), a string is exact.
+        std::string actual;
         bool bOk = false;
-        if (actual == "\x01") { // not a string: compare as a number
-            float expected = 0;
-            float stored = prefs->HasKey(step.name) ? prefs->GetFloat(step.name, NAN) : NAN;
-            if (std::isnan(stored)) stored = static_cast<float>(prefs->GetInt(step.name));
+        if (prefs->GetInt(step.name, 0) == prefs->GetInt(step.name, 1)) {
+            int expected = 0;
+            int stored = prefs->GetInt(step.name);
             actual = std::to_string(stored);
-            bOk = Number(std::string_view(step.value), expected) && std::fabs(expected - stored) <= 1e-4f;
+            bOk = Number(std::string_view(step.value), expected) && expected == stored;
+        } else if (float stored = prefs->GetFloat(step.name, NAN); !std::isnan(stored)) {
+            float expected = 0;
+            char text[32];
+            actual.assign(text, std::to_chars(text, text + sizeof text, stored).ptr);
+            bOk = Number(std::string_view(step.value), expected) && std::isfinite(expected) &&
+                  std::fabs(expected - stored) <= 1e-4f;
         } else {
+            actual = prefs->GetString(step.name);
             bOk = actual == step.value;
         }
         Check(step, bOk, "expected pref " + step.name + " = " + step.value + ", got " + actual);
