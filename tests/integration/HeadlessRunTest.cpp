@@ -164,7 +164,7 @@ TEST_F(HeadlessRun, StatsFileReportsFramesAndAllocations) {
 }
 
 TEST(HeadlessFlags, BadFlagsExitWithUsage) {
-    for (const char* flags : {"--frames 0", "--fixed-dt abc", "--bogus", "--data-dir"}) {
+    for (const char* flags : {"--frames 0", "--fixed-dt abc", "--bogus", "--data-dir", "--markdown"}) {
         SCOPED_TRACE(flags);
         std::string command = std::string(FROSTRUN_BINARY) + " --headless " + flags + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
