@@ -17,12 +17,6 @@ namespace Frostrun {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
 // The domains in the order the step table lists them.
 std::array<const std::vector<ScriptStepRow>*, 3> Domains() {
     return {&InputScriptSteps(), &UiScriptSteps(), &GameScriptSteps()};
@@ -36,7 +30,7 @@ size_t MatchVerb(std::string_view line, std::string_view verb, std::string_view&
         size_t verbEnd = verb.find(' ');
         std::string_view want = verb.substr(0, verbEnd);
         verb = verbEnd == std::string_view::npos ? std::string_view{} : verb.substr(verbEnd + 1);
-        line = Trim(line);
+        line = TrimBlanks(line);
         size_t lineEnd = line.find_first_of(" \t");
         if (line.substr(0, lineEnd) != want) return 0;
         line = lineEnd == std::string_view::npos ? std::string_view{} : line.substr(lineEnd);
@@ -85,9 +79,9 @@ bool ScriptRunner::Parse(std::string_view text, std::vector<Step>& steps, std::s
         size_t nl = text.find('\n');
         std::string_view line = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
-        if (size_t hash = line.find('#'); hash != std::string_view::npos && Trim(line.substr(0, hash)).empty())
+        if (size_t hash = line.find('#'); hash != std::string_view::npos && TrimBlanks(line.substr(0, hash)).empty())
             line = {};
-        line = Trim(line);
+        line = TrimBlanks(line);
         if (line.empty()) {
             if (text.empty()) break;
             continue;

@@ -7,12 +7,6 @@ namespace Frostrun {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
 bool IsVerbWord(std::string_view word) {
     if (word.empty()) return false;
     for (char c : word)
@@ -21,6 +15,12 @@ bool IsVerbWord(std::string_view word) {
 }
 
 } // namespace
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
 
 std::string UnescapeLineBreaks(std::string_view text) {
     std::string out;
@@ -46,12 +46,12 @@ std::string_view VerbOf(std::string_view form) {
     return end == 0 ? std::string_view{} : form.substr(0, std::min(end - 1, form.size()));
 }
 
-ScriptWords::ScriptWords(std::string_view verb, std::string_view rest) : mVerb(verb), mRest(Trim(rest)) {}
+ScriptWords::ScriptWords(std::string_view verb, std::string_view rest) : mVerb(verb), mRest(TrimBlanks(rest)) {}
 
 std::string_view ScriptWords::Word() {
     size_t end = mRest.find_first_of(" \t");
     std::string_view word = mRest.substr(0, end);
-    mRest = end == std::string_view::npos ? std::string_view{} : Trim(mRest.substr(end));
+    mRest = end == std::string_view::npos ? std::string_view{} : TrimBlanks(mRest.substr(end));
     return word;
 }
 

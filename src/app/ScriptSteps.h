@@ -31,6 +31,9 @@ bool ReadNumber(std::string_view text, T& value) {
     return true;
 }
 
+// Without the spaces, tabs and carriage returns around it.
+std::string_view TrimBlanks(std::string_view text);
+
 // "\n" (and "\r") in an expected text stands for a line break.
 std::string UnescapeLineBreaks(std::string_view text);
 

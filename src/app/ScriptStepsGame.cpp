@@ -111,7 +111,8 @@ const std::vector<ScriptStepRow>& GameScriptSteps() {
                 size_t last = rest.find_last_of(" \t");
                 if (last == std::string_view::npos) return in.Fail("tuning set needs a name and a value");
                 a.name = std::string(rest.substr(0, rest.find_last_not_of(" \t", last) + 1));
-                return ReadNumber(rest.substr(last + 1), a.value) || in.Fail("tuning set needs a number as its last word");
+                return ReadNumber(rest.substr(last + 1), a.value) ||
+                       in.Fail("tuning set needs a number as its last word");
             },
             [](ScriptContext& c, const TuningEdit& a) {
                 TuningManager* tuning = Tuning();
@@ -137,7 +138,8 @@ const std::vector<ScriptStepRow>& GameScriptSteps() {
                 return ParseAppState(a.state).has_value() || in.Fail("unknown state " + a.state);
             },
             [](ScriptContext& c, const StateName& a) {
-                std::string actual = AppMain::global ? EnumName(AppMain::global->GetCurrentUIState()) : "(no controller)";
+                AppMain* app = AppMain::global;
+                std::string actual = app ? EnumName(app->GetCurrentUIState()) : "(no controller)";
                 c.Check(actual == a.state, "expected state " + a.state + ", got " + actual);
             }),
         StepRow<KeyValue>(
@@ -169,14 +171,16 @@ const std::vector<ScriptStepRow>& GameScriptSteps() {
             [](ScriptContext& c, const DataFile& a) {
                 Platform::DataFolder* data = AppServices::Current().dataFolder;
                 bool bExists = data && data->Exists(a.path);
-                c.Check(bExists == a.bWanted,
-                        std::string(a.bWanted ? "expected file " : "expected no file ") + a.path + " in the data folder");
+                c.Check(bExists == a.bWanted, std::string(a.bWanted ? "expected file " : "expected no file ") + a.path +
+                                                  " in the data folder");
             }),
         StepRow<MetricCheck>(
-            {"expect metric MAIN|WAYPOINT NAME VALUE"}, "a counter of the metrics store (\"PlayerCoinBank\", \"Lives\"…)",
+            {"expect metric MAIN|WAYPOINT NAME VALUE"},
+            "a counter of the metrics store (\"PlayerCoinBank\", \"Lives\"…)",
             [](ScriptWords& in, MetricCheck& a) {
                 std::string_view container = in.Word();
-                if (container != "MAIN" && container != "WAYPOINT") return in.Fail("expect metric needs MAIN or WAYPOINT");
+                if (container != "MAIN" && container != "WAYPOINT")
+                    return in.Fail("expect metric needs MAIN or WAYPOINT");
                 a.container = container == "MAIN" ? GameMetrics::MetricContainer::MAIN
                                                   : GameMetrics::MetricContainer::WAYPOINT;
                 a.name = std::string(in.Word());

@@ -101,8 +101,10 @@ TEST_F(HeadlessRun, PreferenceExpectationsCompareByTheStoredKind) {
         {"a negative float", "expect pref TestFloat -0.25", "script:1: expected pref TestFloat = -0.25, got 0.25"},
         {"a float against a word", "expect pref TestFloat loud", "script:1: expected pref TestFloat = loud, got 0.25"},
         {"the string it holds", "expect pref TestString Snow day", ""},
-        {"part of the string", "expect pref TestString Snow", "script:1: expected pref TestString = Snow, got Snow day"},
-        {"a string is not read as a number", "expect pref TestDigits 5", "script:1: expected pref TestDigits = 5, got 5.0"},
+        {"part of the string", "expect pref TestString Snow",
+         "script:1: expected pref TestString = Snow, got Snow day"},
+        {"a string is not read as a number", "expect pref TestDigits 5",
+         "script:1: expected pref TestDigits = 5, got 5.0"},
         {"a missing key", "expect pref NoSuchKey 1", "script:1: expected pref NoSuchKey = 1, but it is not set"},
     };
     for (const Case& c : cases) {

@@ -61,7 +61,8 @@ std::set<std::string> ListedVerbs(const std::string& listing) {
         while (std::getline(formList, form, ',')) {
             std::istringstream words(form);
             std::string word, verb;
-            while (words >> word && !word.empty() && std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::islower(c) != 0; }))
+            auto isLower = [](unsigned char c) { return std::islower(c) != 0; };
+            while (words >> word && std::all_of(word.begin(), word.end(), isLower))
                 verb += (verb.empty() ? "" : " ") + word;
             verbs.insert(verb);
         }
