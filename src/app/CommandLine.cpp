@@ -19,7 +19,8 @@ const char* CommandLine::Usage() {
     return "usage: frostrun [--headless] [--data-dir DIR] [--assets DIR] [--fixed-dt SECONDS] [--seed N]\n"
            "                [--frames N] [--language NAME] [--script FILE] [--stats FILE]\n"
            "                [--server URL] [--probe-url URL] [--net-timeout SECONDS]\n"
-           "                [--window WIDTHxHEIGHT] [--scene boot|game|gallery]\n";
+           "                [--window WIDTHxHEIGHT] [--scene boot|game|gallery]\n"
+           "       frostrun --help-script [--markdown]   (the automation script's steps)\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -38,6 +39,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             out.bHeadless = true;
         } else if (flag == "--help" || flag == "-h") {
             out.bHelp = true;
+        } else if (flag == "--help-script") {
+            out.bHelpScript = true;
+        } else if (flag == "--markdown") {
+            out.bMarkdown = true;
         } else if (flag == "--data-dir") {
             if (!value(out.dataDir)) return false;
         } else if (flag == "--assets") {
@@ -96,6 +101,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             error = "unknown flag " + flag;
             return false;
         }
+    }
+    if (out.bMarkdown && !out.bHelpScript) {
+        error = "--markdown only goes with --help-script";
+        return false;
     }
     return true;
 }

@@ -12,6 +12,8 @@ namespace Frostrun {
 struct CommandLine {
     bool bHeadless = false;
     bool bHelp = false;
+    bool bHelpScript = false;          // print the script steps and exit
+    bool bMarkdown = false;            // with bHelpScript: as the README's markdown table
     std::string dataDir;               // empty: the per-user folder
     std::string assetDir;              // empty: the built-in asset folder
     std::optional<double> fixedDt;     // seconds per frame, deterministic

@@ -158,6 +158,10 @@ int GameApp::Main(int argc, char** argv) {
         std::printf("%s", CommandLine::Usage());
         return 0;
     }
+    if (options.bHelpScript) {
+        std::printf("%s", ScriptRunner::StepTable(options.bMarkdown).c_str());
+        return 0;
+    }
     return Run(options);
 }
 

@@ -1,9 +1,9 @@
 // Automation scripts for tests and tools: one step per line, run at the start
-// of frames (where input would arrive). Steps wait (frames, game seconds),
-// drive the game (commands, suspend/resume, tuning edits; pointer, buttons,
-// keys and back through Engine::Input; clicks) and check it (expect …). A
-// script is parsed whole before it runs, so a bad line is reported with its
-// number before anything happens.
+// of frames (where input would arrive). The steps themselves are rows of the
+// table in ScriptSteps.h; the runner reads lines, waits for the game before the
+// first step, keeps the waits and the pass/fail count, and decides the exit
+// status. A script is parsed whole before it runs, so a bad line is reported
+// with its number before anything happens.
 #pragma once
 
 #include <cstdint>
@@ -18,32 +18,23 @@ namespace Engine { class Runtime; }
 
 namespace Frostrun {
 
+class ScriptContext;
+
 class ScriptRunner {
 public:
-    enum class Kind {
-        Frames, Wait, Command, Suspend, Resume, Quit,
-        ExpectState, ExpectPref, ExpectLog, ExpectText, ExpectFile, ExpectNoFile,
-        ExpectMetric, ExpectHighScore,
-        TuningSet, TuningSave, TuningLoad,
-        Tap, PointerDown, PointerMove, PointerUp, Press, Release, Key, Back, Click, Screenshot,
-        ExpectActive, ExpectLabel
-    };
-
     struct Step {
         int line = 0;
-        Kind kind = Kind::Frames;
-        std::string name;   // state, command, pref key, text key, tuning name, log text
-        std::string value;  // expected value
-        double number = 0;  // seconds, tuning value
-        int64_t count = 0;  // frames; the keycode of a key step
-        int world = 0, level = 0;
-        float x = 0, y = 0; // pointer steps: canvas reference units
+        std::function<void(ScriptContext&)> run; // the step with its arguments, built by its row
+        std::string excusedErrors;               // errors containing it do not fail the run; empty: none
     };
     // Saves the next drawn frame to a PNG at an absolute path; false when it cannot.
     using ScreenshotHook = std::function<bool(const std::string& path)>;
 
-    // Returns false with "script:LINE: reason" in `error` on the first bad line.
+    // Returns false with "script:LINE: reason: LINE" in `error` on the first bad line.
     static bool Parse(std::string_view text, std::vector<Step>& steps, std::string& error);
+    // Every step with what it does, from the step table: aligned plain text, or
+    // the markdown table the README shows.
+    static std::string StepTable(bool bMarkdown);
 
     explicit ScriptRunner(std::vector<Step> steps);
     ~ScriptRunner();
@@ -66,10 +57,9 @@ public:
     const std::vector<std::string>& FailureLines() const { return mFailures; }
 
 private:
-    void Run(const Step& step, Engine::Runtime& runtime);
-    void Check(const Step& step, bool bOk, const std::string& detail);
-    void RunInput(const Step& step);
-    void RunUi(const Step& step, Engine::Runtime& runtime);
+    friend class ScriptContext; // the steps' view of the bookkeeping below
+
+    void Check(int line, bool bOk, const std::string& detail);
 
     std::vector<Step> mSteps;
     size_t mNext = 0;

@@ -82,6 +82,49 @@ TEST_F(HeadlessRun, PreferencesWrittenInOneRunAreReadByTheNext) {
     EXPECT_EQ(second.status, 0) << second.output;
 }
 
+TEST_F(HeadlessRun, PreferenceExpectationsCompareByTheStoredKind) {
+    struct Case {
+        const char* name;
+        std::string step;
+        std::string failure; // empty: the step passes
+    };
+    const Case cases[] = {
+        {"the int it holds", "expect pref TestInt 7", ""},
+        {"another int", "expect pref TestInt 8", "script:1: expected pref TestInt = 8, got 7"},
+        {"an int is whole", "expect pref TestInt 7.00001", "script:1: expected pref TestInt = 7.00001, got 7"},
+        {"an int beyond float precision", "expect pref BigInt 16777216",
+         "script:1: expected pref BigInt = 16777216, got 16777217"},
+        {"an int against a word", "expect pref TestInt seven", "script:1: expected pref TestInt = seven, got 7"},
+        {"the float it holds", "expect pref TestFloat 0.25", ""},
+        {"the same float written longer", "expect pref TestFloat 0.250", ""},
+        {"another float", "expect pref TestFloat 0.5", "script:1: expected pref TestFloat = 0.5, got 0.25"},
+        {"a negative float", "expect pref TestFloat -0.25", "script:1: expected pref TestFloat = -0.25, got 0.25"},
+        {"a float against a word", "expect pref TestFloat loud", "script:1: expected pref TestFloat = loud, got 0.25"},
+        {"the string it holds", "expect pref TestString Snow day", ""},
+        {"part of the string", "expect pref TestString Snow",
+         "script:1: expected pref TestString = Snow, got Snow day"},
+        {"a string is not read as a number", "expect pref TestDigits 5",
+         "script:1: expected pref TestDigits = 5, got 5.0"},
+        {"a missing key", "expect pref NoSuchKey 1", "script:1: expected pref NoSuchKey = 1, but it is not set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder / "data");
+        std::filesystem::create_directories(folder / "data");
+        folder.WriteRaw("data/prefs.json", R"({"TestInt": 7, "BigInt": 16777217, "TestFloat": 0.25,)"
+                                           R"( "TestString": "Snow day", "TestDigits": "5.0"})");
+        RunResult r = Run(c.step + "\n");
+        if (c.failure.empty()) {
+            EXPECT_EQ(r.status, 0) << r.output;
+            EXPECT_NE(r.output.find("script: 1 passed, 0 failed"), std::string::npos) << r.output;
+        } else {
+            EXPECT_EQ(r.status, 1) << r.output;
+            EXPECT_NE(r.output.find(c.failure + "\n"), std::string::npos) << r.output;
+            EXPECT_NE(r.output.find("script: 0 passed, 1 failed"), std::string::npos) << r.output;
+        }
+    }
+}
+
 TEST_F(HeadlessRun, SavedTuningLeavesTheSaveAndSettingsAlone) {
     RunResult first = Run("tuning set Swipe Min Distance 22\ntuning save\nexpect pref LowPowerModeToggle 0\n");
     ASSERT_EQ(first.status, 0) << first.output;
@@ -134,7 +177,7 @@ TEST_F(HeadlessRun, StatsFileReportsFramesAndAllocations) {
 }
 
 TEST(HeadlessFlags, BadFlagsExitWithUsage) {
-    for (const char* flags : {"--frames 0", "--fixed-dt abc", "--bogus", "--data-dir"}) {
+    for (const char* flags : {"--frames 0", "--fixed-dt abc", "--bogus", "--data-dir", "--markdown"}) {
         SCOPED_TRACE(flags);
         std::string command = std::string(FROSTRUN_BINARY) + " --headless " + flags + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");

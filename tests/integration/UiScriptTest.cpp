@@ -274,11 +274,23 @@ TEST(UiScriptParse, BadInputStepsAreParseErrors) {
         EXPECT_FALSE(ScriptRunner::Parse(c.script, steps, error));
         EXPECT_EQ(error, c.error);
     }
-    std::vector<ScriptRunner::Step> steps;
-    std::string error;
-    ASSERT_TRUE(ScriptRunner::Parse("press Trick Right\nkey Escape\ntap 1.5 -2\n", steps, error)) << error;
-    EXPECT_EQ(steps[0].name, "Trick Right");
-    EXPECT_EQ(steps[1].count, SDLK_ESCAPE);
-    EXPECT_FLOAT_EQ(steps[2].x, 1.5f);
-    EXPECT_FLOAT_EQ(steps[2].y, -2.0f);
+}
+
+TEST_F(UiScript, StepArgumentsReachTheInputAsWritten) {
+    // A button name with a space is one name.
+    EXPECT_TRUE(RunScript("press Trick Right\n").empty());
+    EXPECT_TRUE(input.GetButton("Trick Right"));
+    EXPECT_TRUE(RunScript("release Trick Right\n").empty());
+    EXPECT_FALSE(input.GetButton("Trick Right"));
+    // A key by its SDL name is that keycode: bound to Jump alone, Escape jumps.
+    input.SetKeyBindings({{SDLK_ESCAPE, "Jump"}});
+    EXPECT_TRUE(RunScript("key Escape\nframes 1\n").empty());
+    EXPECT_EQ(jumps, (std::vector<std::string>{"down", "up"}));
+    input.SetKeyBindings(Engine::Input::DefaultKeyBindings());
+    // Fractional and negative canvas units, at one canvas unit to half a pixel.
+    EXPECT_TRUE(RunScript("move 1.5 -2\n").empty());
+    Engine::Input::PointerState pointer;
+    ASSERT_TRUE(input.FindPointer(Engine::Input::MOUSE_POINTER_ID, pointer));
+    EXPECT_FLOAT_EQ(pointer.position.x, 0.75f);
+    EXPECT_FLOAT_EQ(pointer.position.y, -1.0f);
 }

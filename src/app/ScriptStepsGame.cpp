@@ -1,0 +1,209 @@
+// Script steps on the game: screen commands, tuning edits, and checks of the
+// screen state, preferences, localized texts, data files, metrics and scores.
+#include <cmath>
+
+#include "app/AppMain.h"
+#include "app/AppServices.h"
+#include "app/ScriptSteps.h"
+#include "app/TuningManager.h"
+#include "platform/DataFolder.h"
+#include "platform/PreferenceStore.h"
+#include "run/GameMetrics.h"
+#include "run/HighScoreManager.h"
+
+namespace Frostrun {
+
+namespace {
+
+struct CommandStep {
+    AppCommand command = AppCommand::NONE;
+    std::string name; // as the script wrote it
+};
+struct TuningEdit {
+    std::string name; // may hold spaces: the value is the last word
+    double value = 0;
+};
+enum class TuningFile { Save, Load };
+struct StateName { std::string state; };
+struct KeyValue {
+    std::string key;
+    std::string value; // line breaks unescaped for texts
+};
+struct DataFile {
+    bool bWanted = true; // false: the file must not exist
+    std::string path;    // relative to the data folder
+};
+struct MetricCheck {
+    GameMetrics::MetricContainer container = GameMetrics::MetricContainer::MAIN;
+    std::string name;
+    std::string value;
+};
+struct HighScoreCheck {
+    int world = 0, level = 0;
+    int64_t score = 0;
+};
+
+void ExpectPref(ScriptContext& c, const KeyValue& a) {
+    Platform::PreferenceStore* prefs = AppServices::Current().prefs;
+    if (!prefs || !prefs->HasKey(a.key)) {
+        c.Check(false, "expected pref " + a.key + " = " + a.value + ", but it is not set");
+        return;
+    }
+    // The stored kind decides: an int is whole and exact, a float is within
+    // 1e-4 (the script writes decimals), a string is exact.
+    std::string actual;
+    bool bOk = false;
+    if (prefs->GetInt(a.key, 0) == prefs->GetInt(a.key, 1)) {
+        int expected = 0;
+        int stored = prefs->GetInt(a.key);
+        actual = std::to_string(stored);
+        bOk = ReadNumber(a.value, expected) && expected == stored;
+    } else if (float stored = prefs->GetFloat(a.key, NAN); !std::isnan(stored)) {
+        float expected = 0;
+        char text[32];
+        actual.assign(text, std::to_chars(text, text + sizeof text, stored).ptr);
+        bOk = ReadNumber(a.value, expected) && std::fabs(expected - stored) <= 1e-4f;
+    } else {
+        actual = prefs->GetString(a.key);
+        bOk = actual == a.value;
+    }
+    c.Check(bOk, "expected pref " + a.key + " = " + a.value + ", got " + actual);
+}
+
+void ExpectMetric(ScriptContext& c, const MetricCheck& a) {
+    GameMetrics* metrics = AppMain::global ? AppMain::global->Metrics() : nullptr;
+    const Engine::Json* value = metrics ? metrics->Container(a.container).Find(a.name) : nullptr;
+    std::string actual = value ? Engine::JsonReader::Dump(*value) : "(not set)";
+    bool bOk = false;
+    if (value && value->is_number()) {
+        float expected = 0;
+        bOk = ReadNumber(a.value, expected) && std::fabs(value->get<float>() - expected) <= 1e-4f;
+    } else if (value && value->is_boolean()) {
+        bOk = (a.value == "true") == value->get<bool>() && (a.value == "true" || a.value == "false");
+    }
+    c.Check(bOk, "expected metric " + a.name + " = " + a.value + ", got " + actual);
+}
+
+TuningManager* Tuning() { return AppMain::global ? AppMain::global->GlobalTuningManager() : nullptr; }
+
+} // namespace
+
+const std::vector<ScriptStepRow>& GameScriptSteps() {
+    static const std::vector<ScriptStepRow> rows = {
+        StepRow<CommandStep>(
+            {"command NAME"}, "send a screen command, as a button would (`Select`, `Back`, `Options`…)",
+            [](ScriptWords& in, CommandStep& a) {
+                a.name = std::string(in.Word());
+                if (a.name.empty() || !in.AtEnd()) return in.Fail("command needs one command name");
+                std::optional<AppCommand> command = ParseAppCommand(a.name);
+                if (!command) return in.Fail("unknown command " + a.name);
+                a.command = *command;
+                return true;
+            },
+            [](ScriptContext& c, const CommandStep& a) {
+                if (AppMain::global) AppMain::global->TriggerAppState(a.command, true);
+                else c.Check(false, "command " + a.name + ": the game has no application controller");
+            }),
+        StepRow<TuningEdit>(
+            {"tuning set NAME VALUE"}, "edit a tuning value as the debug screen does (actions run)",
+            [](ScriptWords& in, TuningEdit& a) {
+                std::string_view rest = in.Rest();
+                size_t last = rest.find_last_of(" \t");
+                if (last == std::string_view::npos) return in.Fail("tuning set needs a name and a value");
+                a.name = std::string(rest.substr(0, rest.find_last_not_of(" \t", last) + 1));
+                return ReadNumber(rest.substr(last + 1), a.value) ||
+                       in.Fail("tuning set needs a number as its last word");
+            },
+            [](ScriptContext& c, const TuningEdit& a) {
+                TuningManager* tuning = Tuning();
+                bool bOk = tuning && tuning->EditTuningVariable(a.name, static_cast<float>(a.value));
+                c.Check(bOk, "tuning set: no tuning value named " + a.name);
+            }),
+        StepRow<TuningFile>(
+            {"tuning save", "tuning load"}, "the debug screen's save and load buttons",
+            [](ScriptWords& in, TuningFile& a) {
+                a = in.Verb() == "tuning save" ? TuningFile::Save : TuningFile::Load;
+                return in.NothingAfter();
+            },
+            [](ScriptContext& c, const TuningFile& a) {
+                TuningManager* tuning = Tuning();
+                if (a == TuningFile::Save) c.Check(tuning && tuning->SerializeTuningManager(), "tuning save failed");
+                else if (tuning) tuning->LoadTuningFile(TuningManager::TUNING_SAVEFILE);
+            }),
+        StepRow<StateName>(
+            {"expect state NAME"}, "the screen state machine is in that state",
+            [](ScriptWords& in, StateName& a) {
+                a.state = std::string(in.Word());
+                if (a.state.empty() || !in.AtEnd()) return in.Fail("expect state needs one state name");
+                return ParseAppState(a.state).has_value() || in.Fail("unknown state " + a.state);
+            },
+            [](ScriptContext& c, const StateName& a) {
+                AppMain* app = AppMain::global;
+                std::string actual = app ? EnumName(app->GetCurrentUIState()) : "(no controller)";
+                c.Check(actual == a.state, "expected state " + a.state + ", got " + actual);
+            }),
+        StepRow<KeyValue>(
+            {"expect pref KEY VALUE"}, "a preference has that value",
+            [](ScriptWords& in, KeyValue& a) {
+                a.key = std::string(in.Word());
+                a.value = std::string(in.Rest());
+                return (!a.key.empty() && !a.value.empty()) || in.Fail("expect pref needs a key and a value");
+            },
+            ExpectPref),
+        StepRow<KeyValue>(
+            {"expect text KEY VALUE"}, "the localized text of KEY in the current language (`\\n` = line break)",
+            [](ScriptWords& in, KeyValue& a) {
+                a.key = std::string(in.Word());
+                a.value = UnescapeLineBreaks(in.Rest());
+                return (!a.key.empty() && !a.value.empty()) || in.Fail("expect text needs a key and a text");
+            },
+            [](ScriptContext& c, const KeyValue& a) {
+                std::string actual = AppMain::global ? AppMain::global->GetLocString(a.key) : "(no controller)";
+                c.Check(actual == a.value, "expected text " + a.key + " = \"" + a.value + "\", got \"" + actual + "\"");
+            }),
+        StepRow<DataFile>(
+            {"expect file PATH", "expect nofile PATH"}, "a file exists / does not exist, relative to the data folder",
+            [](ScriptWords& in, DataFile& a) {
+                a.bWanted = in.Verb() == "expect file";
+                a.path = std::string(in.Rest());
+                return !a.path.empty() || in.Fail(std::string(in.Verb()) + " needs a path");
+            },
+            [](ScriptContext& c, const DataFile& a) {
+                Platform::DataFolder* data = AppServices::Current().dataFolder;
+                bool bExists = data && data->Exists(a.path);
+                c.Check(bExists == a.bWanted, std::string(a.bWanted ? "expected file " : "expected no file ") + a.path +
+                                                  " in the data folder");
+            }),
+        StepRow<MetricCheck>(
+            {"expect metric MAIN|WAYPOINT NAME VALUE"},
+            "a counter of the metrics store (\"PlayerCoinBank\", \"Lives\"…)",
+            [](ScriptWords& in, MetricCheck& a) {
+                std::string_view container = in.Word();
+                if (container != "MAIN" && container != "WAYPOINT")
+                    return in.Fail("expect metric needs MAIN or WAYPOINT");
+                a.container = container == "MAIN" ? GameMetrics::MetricContainer::MAIN
+                                                  : GameMetrics::MetricContainer::WAYPOINT;
+                a.name = std::string(in.Word());
+                a.value = std::string(in.Rest());
+                return (!a.name.empty() && !a.value.empty()) ||
+                       in.Fail("expect metric needs a container, a name and a value");
+            },
+            ExpectMetric),
+        StepRow<HighScoreCheck>(
+            {"expect highscore WORLD LEVEL VALUE"}, "the best score stored for a level (0 when none)",
+            [](ScriptWords& in, HighScoreCheck& a) {
+                return (in.Number(a.world) && in.Number(a.level) && in.Number(a.score) && in.AtEnd()) ||
+                       in.Fail("expect highscore needs a world, a level and a score");
+            },
+            [](ScriptContext& c, const HighScoreCheck& a) {
+                GameMetrics* metrics = AppMain::global ? AppMain::global->Metrics() : nullptr;
+                int actual = metrics ? metrics->HighScores().GetHighScore(a.world, a.level) : -1;
+                c.Check(actual == a.score, "expected high score " + std::to_string(a.score) + " for world " +
+                                               std::to_string(a.world) + " level " + std::to_string(a.level) +
+                                               ", got " + std::to_string(actual));
+            }),
+    };
+    return rows;
+}
+
+} // namespace Frostrun
