@@ -38,7 +38,8 @@ FlagRun RunGame(const std::string& flags) {
     return result;
 }
 
-// Every step a script can use, as a player of scripts knows them.
+// Steps existing scripts rely on: none may drop out of the table. A new row
+// needs no edit here; it is checked like the others through the listing.
 const std::vector<std::string> VERBS = {
     "frames", "wait", "command", "suspend", "resume", "quit", "tuning set", "tuning save", "tuning load",
     "tap", "down", "move", "up", "press", "release", "key", "back", "click", "screenshot",
@@ -76,8 +77,8 @@ TEST(ScriptStepTable, HelpScriptListsEveryVerbTheParserKnows) {
     FlagRun help = RunGame("--help-script");
     ASSERT_EQ(help.status, 0) << help.out;
     std::set<std::string> listed = ListedVerbs(help.out);
-    EXPECT_EQ(listed, std::set<std::string>(VERBS.begin(), VERBS.end())) << help.out;
-    for (const std::string& verb : VERBS) {
+    for (const std::string& verb : VERBS) EXPECT_TRUE(listed.count(verb)) << verb << " is missing:\n" << help.out;
+    for (const std::string& verb : listed) {
         SCOPED_TRACE(verb);
         // Alone on its line a verb may lack its arguments, but it is never unknown.
         std::vector<ScriptRunner::Step> steps;
