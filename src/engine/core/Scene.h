@@ -15,6 +15,7 @@ namespace Engine {
 
 class Component;
 class GameObject;
+class PhysicsWorld;
 class RoutineScheduler;
 
 class Scene {
@@ -78,6 +79,11 @@ public:
     void SetRoutineScheduler(RoutineScheduler* scheduler) { mRoutines = scheduler; }
     RoutineScheduler* Routines() const { return mRoutines; }
 
+    // ---- physics ----
+    // The world the scene's colliders join (set by the Runtime); null means colliders stay out.
+    void SetPhysicsWorld(PhysicsWorld* world) { mPhysics = world; }
+    PhysicsWorld* Physics() const { return mPhysics; }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -124,6 +130,7 @@ private:
     std::vector<Component*> mFlushComponents;
     std::vector<GameObjectId> mHeldRoots;          // built while Awake was held, to wake on release
     RoutineScheduler* mRoutines = nullptr;         // null means routines cannot start
+    PhysicsWorld* mPhysics = nullptr;              // not owned; null means no physics
     int mObjectCount = 0;
     int mAwakeHold = 0;
     bool mbTickListsDirty = false;
