@@ -9,6 +9,11 @@
 #include "content/RaycastAdjustPosition.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
@@ -53,6 +58,11 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Engine::Animator>("Animator");
     ComponentRegistry::Register<Engine::AudioSource>("AudioSource");
     ComponentRegistry::Register<Engine::MeshRenderer>("MeshRenderer");
+    ComponentRegistry::Register<Engine::BoxCollider>("BoxCollider");
+    ComponentRegistry::Register<Engine::SphereCollider>("SphereCollider");
+    ComponentRegistry::Register<Engine::CapsuleCollider>("CapsuleCollider");
+    ComponentRegistry::Register<Engine::MeshCollider>("MeshCollider");
+    ComponentRegistry::Register<Engine::RigidBody>("RigidBody");
     ComponentRegistry::Register<Engine::Camera>("Camera");
     ComponentRegistry::Register<Engine::DirectionalLight>("DirectionalLight");
     ComponentRegistry::Register<Engine::Canvas>("Canvas");

@@ -6,6 +6,8 @@
 //   OnEnable   after Awake and whenever it becomes active and enabled again
 //   Start      once, at the first update pass after it was first enabled (before its first FixedUpdate/Update)
 //   FixedUpdate / Update / LateUpdate   only for the ticks asked for, while active and enabled
+//   OnTriggerEnter / OnTriggerExit / OnCollisionEnter   after the physics step that found the
+//              contact, to the components of both objects (see engine/physics/PhysicsWorld.h)
 //   OnDisable  when it stops being active and enabled (also before OnDestroy)
 //   OnDestroy  when the deferred destruction frees it, only if Awake ran
 #pragma once
@@ -23,8 +25,10 @@
 
 namespace Engine {
 
+class Collider;
 class GameObject;
 class Transform;
+struct Collision;
 
 using MessageHandler = std::function<void(const MessageArg&)>;
 
@@ -42,6 +46,10 @@ public:
     virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
+    // Contacts from the physics step; other is the collider on the other object.
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
     virtual void OnApplicationPause(bool bPaused) { (void)bPaused; }
     virtual void OnApplicationQuit() {}
     virtual void OnDisable() {}

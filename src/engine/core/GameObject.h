@@ -32,7 +32,12 @@ public:
     void SetTag(std::string_view tag) { mTag = tag; }
     bool CompareTag(std::string_view tag) const { return mTag == tag; }
     const std::string& Layer() const { return mLayer; }
-    void SetLayer(std::string_view layer) { mLayer = layer; }
+    void SetLayer(std::string_view layer) {
+        mLayer = layer;
+        ++sLayerChangeCount;
+    }
+    // Bumped by every SetLayer: the physics world re-reads collider layers when it changes.
+    static std::uint64_t LayerChangeCount() { return sLayerChangeCount; }
     GameObjectId Id() const { return mId; }
     int InstanceID() const { return mInstanceId; }
     Scene& GetScene() const { return mScene; }
@@ -106,6 +111,8 @@ private:
     friend class Resources;
 
     GameObject(Scene& scene, std::string_view name, GameObjectId id);
+
+    inline static std::uint64_t sLayerChangeCount = 0;
 
     Component* AttachComponent(std::unique_ptr<Component> component, const std::type_info& type);
     // Awake/OnEnable/OnDisable for this object's components after an activity change.

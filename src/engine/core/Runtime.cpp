@@ -11,6 +11,7 @@ namespace Engine {
 
 Runtime::Runtime(Host* host, ClockSource* source) : mHost(host), mClock(source), mRoutines(mClock) {
     mScene.SetRoutineScheduler(&mRoutines);
+    mScene.SetPhysicsWorld(&mPhysics);
     Time::Bind(&mClock);
     Scene::SetCurrent(&mScene);
     mFixedStepHooks.reserve(4);
@@ -20,6 +21,7 @@ Runtime::Runtime(Host* host, ClockSource* source) : mHost(host), mClock(source),
 
 Runtime::~Runtime() {
     Shutdown();
+    mPhysics.BeginShutdown(); // the scene's teardown tells nobody about lost contacts
     if (Time::Bound() == &mClock) Time::Bind(nullptr);
     if (Scene::Current() == &mScene) Scene::SetCurrent(nullptr);
 }
@@ -50,6 +52,8 @@ void Runtime::RunFrame() {
     for (int i = 0; i < steps; ++i) {
         mClock.EnterFixedStep();
         mScene.RunFixedUpdate();
+        mPhysics.Step(mClock.FixedDeltaTime());
+        mPhysics.DeliverEvents();
         CallHooks(mFixedStepHooks, mClock.FixedDeltaTime());
     }
     mClock.LeaveFixedSteps();

@@ -4,7 +4,8 @@
 //
 // One frame, in this order and nowhere else:
 //   1. host events (Host::PollEvents)
-//   2. physics steps at the fixed delta, each: FixedUpdate, then the fixed-step hooks (physics world)
+//   2. physics steps at the fixed delta, each: FixedUpdate, the physics world's step (moved
+//      colliders synced first), its trigger and collision events, then the fixed-step hooks
 //   3. Start for new components, then Update
 //   4. routines (next-frame, timed and condition waits)
 //   5. LateUpdate
@@ -22,6 +23,7 @@
 
 #include "engine/core/FrameTimeRing.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/time/FrameClock.h"
 
@@ -64,6 +66,7 @@ public:
 
     // ---- parts ----
     Scene& GetScene() { return mScene; }
+    PhysicsWorld& Physics() { return mPhysics; }
     FrameClock& Clock() { return mClock; }
     RoutineScheduler& Routines() { return mRoutines; }
     Host* GetHost() const { return mHost; }
@@ -91,6 +94,7 @@ private:
     Host* mHost;                 // not owned; null means none
     FrameClock mClock;
     RoutineScheduler mRoutines;  // before mScene: the scene stops routines as it dies
+    PhysicsWorld mPhysics;       // before mScene: colliders leave it as the scene dies
     Scene mScene;
     std::vector<Hook<StepHook>> mFixedStepHooks;
     std::vector<Hook<FrameHook>> mEndOfUpdateHooks;

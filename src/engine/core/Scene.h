@@ -15,6 +15,7 @@ namespace Engine {
 
 class Component;
 class GameObject;
+class PhysicsWorld;
 class RoutineScheduler;
 
 class Scene {
@@ -80,6 +81,11 @@ public:
     // ---- routines ----
     void SetRoutineScheduler(RoutineScheduler* scheduler) { mRoutines = scheduler; }
     RoutineScheduler* Routines() const { return mRoutines; }
+
+    // ---- physics ----
+    // The world the scene's colliders join (set by the Runtime); null means colliders stay out.
+    void SetPhysicsWorld(PhysicsWorld* world) { mPhysics = world; }
+    PhysicsWorld* Physics() const { return mPhysics; }
 
 private:
     friend class GameObject;
@@ -153,6 +159,7 @@ private:
     std::vector<GameObjectId> mHeldRoots;          // built while Awake was held, to wake on release
     std::vector<GameObjectId> mWalkOrder;          // snapshots of the running walks, outermost first
     RoutineScheduler* mRoutines = nullptr;         // null means routines cannot start
+    PhysicsWorld* mPhysics = nullptr;              // not owned; null means no physics
     int mObjectCount = 0;
     int mAwakeHold = 0;
     int mWalkDepth = 0;                            // tree walks (and activity refreshes) under way

@@ -23,6 +23,7 @@ Vec3 Transform::Position() const {
 void Transform::SetPosition(const Vec3& world) {
     const Transform* parent = Parent();
     mLocalPosition = parent ? parent->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 Quat Transform::Rotation() const {
@@ -33,6 +34,7 @@ Quat Transform::Rotation() const {
 void Transform::SetRotation(const Quat& world) {
     const Transform* parent = Parent();
     mLocalRotation = parent ? (parent->Rotation().Inverse() * world).Normalized() : world.Normalized();
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& world, const Quat& rotation) {
@@ -66,10 +68,12 @@ void Transform::Translate(const Vec3& delta, Space relativeTo) {
 
 void Transform::Rotate(const Vec3& eulerDeg, Space relativeTo) {
     Quat q = Quat::Euler(eulerDeg);
-    if (relativeTo == Space::Self)
+    if (relativeTo == Space::Self) {
         mLocalRotation = (mLocalRotation * q).Normalized();
-    else
+        Touch();
+    } else {
         SetRotation(q * Rotation());
+    }
 }
 
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {

@@ -2,6 +2,8 @@
 // and world values computed through the parents. Every GameObject has one.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 namespace Engine {
@@ -21,13 +23,13 @@ public:
 
     // ---- local ----
     const Vec3& LocalPosition() const { return mLocalPosition; }
-    void SetLocalPosition(const Vec3& p) { mLocalPosition = p; }
+    void SetLocalPosition(const Vec3& p) { mLocalPosition = p; Touch(); }
     const Quat& LocalRotation() const { return mLocalRotation; }
-    void SetLocalRotation(const Quat& q) { mLocalRotation = q.Normalized(); }
+    void SetLocalRotation(const Quat& q) { mLocalRotation = q.Normalized(); Touch(); }
     Vec3 LocalEulerAngles() const { return mLocalRotation.EulerAngles(); }
-    void SetLocalEulerAngles(const Vec3& deg) { mLocalRotation = Quat::Euler(deg); }
+    void SetLocalEulerAngles(const Vec3& deg) { mLocalRotation = Quat::Euler(deg); Touch(); }
     const Vec3& LocalScale() const { return mLocalScale; }
-    void SetLocalScale(const Vec3& s) { mLocalScale = s; }
+    void SetLocalScale(const Vec3& s) { mLocalScale = s; Touch(); }
 
     // ---- world ----
     Vec3 Position() const;
@@ -55,7 +57,15 @@ public:
     void Rotate(const Vec3& eulerDeg, Space relativeTo = Space::Self);
     void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3::Up());
 
+    // ---- change tracking ----
+    // Bumped by every change to any transform (and by reparenting): the physics
+    // world compares it to skip syncing colliders when nothing moved.
+    static std::uint64_t ChangeCount() { return sChangeCount; }
+    static void Touch() { ++sChangeCount; }
+
 private:
+    inline static std::uint64_t sChangeCount = 0;
+
     GameObject& mOwner;
     Vec3 mLocalPosition;           // metres, in the parent's space
     Quat mLocalRotation;

@@ -38,18 +38,8 @@ void MeshRenderer::OnDisable() {
 
 void MeshRenderer::ReadFields(const Json& fields) {
     MeshKey key;
-    std::string name = JsonReader::GetString(fields, "mesh", "box");
-    if (std::optional<MeshKind> kind = MeshKey::KindFromName(name)) key.kind = *kind;
-    else Log::Warning("MeshRenderer: unknown mesh, showing a box: " + name);
-    key.size = RenderFields::ReadVec3(fields, "size", key.size);
-    key.radius = JsonReader::GetFloat(fields, "radius", key.radius);
-    key.height = JsonReader::GetFloat(fields, "height", key.height);
-    key.segments = JsonReader::GetInt(fields, "segments", key.segments);
-    key.rings = JsonReader::GetInt(fields, "rings", key.rings);
-    key.columns = JsonReader::GetInt(fields, "columns", key.columns);
-    key.rows = JsonReader::GetInt(fields, "rows", key.rows);
-    if (const Json* heights = JsonReader::Member(fields, "heights"); heights && heights->is_array())
-        for (const Json& h : *heights) key.heights.push_back(h.is_number() ? h.get<float>() : 0.0f);
+    if (!RenderFields::ReadMeshKey(fields, key))
+        Log::Warning("MeshRenderer: unknown mesh, showing a box: " + JsonReader::GetString(fields, "mesh"));
     SetMesh(key);
     mColor = RenderFields::ReadColor(fields, "color", Color::White());
 }

@@ -1,5 +1,8 @@
 #include "engine/render/RenderFields.h"
 
+#include <optional>
+#include <string>
+
 namespace Engine {
 
 Color RenderFields::ReadColor(const Json& object, std::string_view name, const Color& fallback) {
@@ -24,6 +27,24 @@ Vec3 RenderFields::ReadVec3(const Json& object, std::string_view name, const Vec
     for (const Json& part : *value)
         if (!part.is_number()) return fallback;
     return {(*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>()};
+}
+
+bool RenderFields::ReadMeshKey(const Json& object, MeshKey& key) {
+    std::string name = JsonReader::GetString(object, "mesh", "box");
+    std::optional<MeshKind> kind = MeshKey::KindFromName(name);
+    if (kind) key.kind = *kind;
+    key.size = ReadVec3(object, "size", key.size);
+    key.radius = JsonReader::GetFloat(object, "radius", key.radius);
+    key.height = JsonReader::GetFloat(object, "height", key.height);
+    key.segments = JsonReader::GetInt(object, "segments", key.segments);
+    key.rings = JsonReader::GetInt(object, "rings", key.rings);
+    key.columns = JsonReader::GetInt(object, "columns", key.columns);
+    key.rows = JsonReader::GetInt(object, "rows", key.rows);
+    if (const Json* heights = JsonReader::Member(object, "heights"); heights && heights->is_array()) {
+        key.heights.clear();
+        for (const Json& h : *heights) key.heights.push_back(h.is_number() ? h.get<float>() : 0.0f);
+    }
+    return kind.has_value();
 }
 
 } // namespace Engine

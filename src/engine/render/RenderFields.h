@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
+#include "engine/render/MeshKey.h"
 #include "engine/resources/Json.h"
 
 namespace Engine {
@@ -16,6 +17,10 @@ public:
     static Color ReadColor(const Json& object, std::string_view name, const Color& fallback);
     // [x, y, z]; a single number means all three.
     static Vec3 ReadVec3(const Json& object, std::string_view name, const Vec3& fallback);
+    // A primitive mesh: "mesh" (kind name, default "box"), "size", "radius", "height",
+    // "segments", "rings", "columns", "rows", "heights". False when the kind is unknown
+    // (key keeps its kind then).
+    static bool ReadMeshKey(const Json& object, MeshKey& key);
 };
 
 } // namespace Engine

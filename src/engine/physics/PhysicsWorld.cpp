@@ -1,0 +1,731 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <string>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/TriangleMesh.h"
+
+namespace Engine {
+
+namespace {
+
+btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Quat FromBt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+enum class BodyKind {
+    Static,    // no rigid body: placed by code, never tested against other plain colliders
+    Kinematic, // follows its transform; a rigid body's collider that does not carry a dynamic body
+    Dynamic    // carries a dynamic body: simulated, writes its pose back
+};
+
+// The tree over one TriangleMesh, shared by every collider that uses the mesh.
+struct MeshTree {
+    btTriangleIndexVertexArray triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+
+    explicit MeshTree(const TriangleMesh& mesh)
+        : triangles(mesh.TriangleCount(), reinterpret_cast<int*>(const_cast<std::uint32_t*>(mesh.Indices().data())),
+                    3 * sizeof(std::uint32_t), static_cast<int>(mesh.Vertices().size()),
+                    const_cast<btScalar*>(&mesh.Vertices().data()->x), sizeof(Vec3)),
+          shape(std::make_unique<btBvhTriangleMeshShape>(&triangles, true)) {}
+};
+
+struct Entry {
+    Collider* collider = nullptr;   // null means a free slot
+    RigidBody* rigidBody = nullptr; // the object's active body; null for a plain collider
+    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<const TriangleMesh> mesh; // keeps a mesh collider's shared tree alive
+    std::unique_ptr<btRigidBody> body;
+    BodyKind kind = BodyKind::Static;
+    int id = 0;     // the collider's instance id: the stable key of its pairs
+    int layer = 0;  // bit index of the object's layer
+    Vec3 position;  // the object's world pose when last synced
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+};
+
+enum class PairKind : std::uint8_t { Trigger, Collision };
+
+struct Pair {
+    int idA = 0; // idA < idB
+    int idB = 0;
+    PairKind kind = PairKind::Trigger;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+
+    bool operator<(const Pair& o) const {
+        if (idA != o.idA) return idA < o.idA;
+        if (idB != o.idB) return idB < o.idB;
+        return kind < o.kind;
+    }
+    bool SameKey(const Pair& o) const { return idA == o.idA && idB == o.idB && kind == o.kind; }
+};
+
+struct Candidate {
+    Pair pair;
+    float distance = 0.0f; // of the deepest point; negative means overlapping
+    Vec3 point;
+    Vec3 normal;           // towards pair.a
+};
+
+enum class EventKind : std::uint8_t { TriggerEnter, TriggerExit, CollisionEnter };
+
+struct Event {
+    EventKind kind;
+    Collider* a;
+    Collider* b;
+    Vec3 point;
+    Vec3 normal; // towards a
+};
+
+// Layers by the collision matrix, and never two plain colliders (user index 2 marks a rigid body).
+struct LayerFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return o0->getUserIndex2() != 0 || o1->getUserIndex2() != 0;
+    }
+};
+
+bool IsTriggerObject(const btCollisionObject* o) {
+    return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// The closest solid hit on the mask's layers. The callback's own group/mask would
+// otherwise filter against our layer bits, so the test is replaced outright.
+struct MaskedRay final : btCollisionWorld::ClosestRayResultCallback {
+    MaskedRay(const btVector3& from, const btVector3& to, std::uint32_t mask)
+        : ClosestRayResultCallback(from, to), mMask(mask) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; // exact points on boxes
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return !IsTriggerObject(o) && (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mMask) != 0;
+    }
+    std::uint32_t mMask;
+};
+
+} // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    LayerFilter filter;
+
+    std::vector<std::unique_ptr<Entry>> entries; // by slot
+    std::vector<int> freeSlots;
+    std::uint32_t matrix[PhysicsLayers::MAX_LAYERS]; // bit j of row i: layers i and j collide
+
+    std::vector<Pair> touching;     // sorted: the pairs in contact after the last step
+    std::vector<Pair> nextTouching; // scratch, swapped with touching
+    std::vector<Candidate> candidates;
+    std::vector<Event> events;      // waiting for DeliverEvents
+
+    btSphereShape probeShape{1.0f};
+    btCollisionObject probe;
+
+    std::uint64_t syncedTransforms = ~std::uint64_t{0};
+    std::uint64_t syncedLayers = ~std::uint64_t{0};
+    int colliderCount = 0;
+    int stepCount = 0;
+    bool bDelivering = false;
+    bool bShuttingDown = false;
+
+    Impl() {
+        std::fill(std::begin(matrix), std::end(matrix), PhysicsLayers::ALL);
+        world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        world.setForceUpdateAllAabbs(false); // static colliders are updated when they move
+        probe.setCollisionShape(&probeShape);
+        entries.reserve(256);
+        freeSlots.reserve(256);
+        touching.reserve(256);
+        nextTouching.reserve(256);
+        candidates.reserve(256);
+        events.reserve(64);
+    }
+
+    Entry* EntryOf(const btCollisionObject* o) const {
+        int slot = o->getUserIndex();
+        if (slot < 0 || slot >= static_cast<int>(entries.size())) return nullptr;
+        Entry* e = entries[static_cast<std::size_t>(slot)].get();
+        return e->body.get() == o ? e : nullptr;
+    }
+    Entry& EntryOf(const Collider& c) const { return *entries[static_cast<std::size_t>(c.mSlot)]; }
+
+    static std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Entry& e);
+    static bool Configure(Entry& e, int slot);
+    static void TakeOut(btDiscreteDynamicsWorld& world, Entry& e);
+    btRigidBody* CarrierBody(const RigidBody& body) const;
+};
+
+// ---- construction ----
+
+PhysicsWorld::PhysicsWorld() : mImpl(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& e : mImpl->entries) {
+        if (!e->collider) continue;
+        mImpl->world.removeRigidBody(e->body.get());
+        e->collider->mWorld = nullptr;
+        e->collider->mSlot = -1;
+        if (e->rigidBody && e->rigidBody->mCarrier == e->collider) e->rigidBody->mCarrier = nullptr;
+    }
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    Scene* scene = Scene::Current();
+    return scene ? scene->Physics() : nullptr;
+}
+
+// ---- settings ----
+
+void PhysicsWorld::SetGravity(const Vec3& gravity) { mImpl->world.setGravity(ToBt(gravity)); }
+Vec3 PhysicsWorld::Gravity() const { return FromBt(mImpl->world.getGravity()); }
+
+void PhysicsWorld::SetLayerCollision(std::string_view layerA, std::string_view layerB, bool bCollide) {
+    int a = PhysicsLayers::Index(layerA);
+    int b = PhysicsLayers::Index(layerB);
+    Impl& m = *mImpl;
+    auto set = [&](int row, int bit) {
+        if (bCollide) m.matrix[row] |= 1u << bit;
+        else m.matrix[row] &= ~(1u << bit);
+    };
+    set(a, b);
+    set(b, a);
+    // New masks reach Bullet's broadphase by re-adding the bodies; pairs carry on.
+    for (auto& e : m.entries) {
+        if (!e->collider) continue;
+        m.world.removeRigidBody(e->body.get());
+        m.world.addRigidBody(e->body.get(), static_cast<int>(1u << e->layer), static_cast<int>(m.matrix[e->layer]));
+    }
+}
+
+bool PhysicsWorld::LayersCollide(std::string_view layerA, std::string_view layerB) const {
+    int a = PhysicsLayers::Index(layerA);
+    int b = PhysicsLayers::Index(layerB);
+    return (mImpl->matrix[a] & (1u << b)) != 0;
+}
+
+// ---- colliders in the world ----
+
+namespace {
+
+void ApplyScale(Entry& e) {
+    Vec3 s = Abs(e.scale);
+    if (e.collider->Kind() == ColliderKind::Sphere) {
+        float largest = std::max(s.x, std::max(s.y, s.z));
+        s = {largest, largest, largest};
+    }
+    e.shape->setLocalScaling(ToBt(s));
+}
+
+void Place(btDiscreteDynamicsWorld& world, Entry& e) {
+    Vec3 origin = e.position + e.rotation * e.collider->Center().Scaled(e.scale);
+    btTransform pose(ToBt(e.rotation), ToBt(origin));
+    e.body->setWorldTransform(pose);
+    e.body->setInterpolationWorldTransform(pose);
+    if (e.kind == BodyKind::Dynamic) e.body->activate(true);
+    if (e.body->getBroadphaseHandle()) world.updateSingleAabb(e.body.get());
+}
+
+btVector3 AxisFactor(const AxisFlags& frozen) {
+    return {frozen.x ? 0.0f : 1.0f, frozen.y ? 0.0f : 1.0f, frozen.z ? 0.0f : 1.0f};
+}
+
+} // namespace
+
+std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const Collider& c, Entry& e) {
+    switch (c.Kind()) {
+    case ColliderKind::Box: {
+        Vec3 half = Abs(static_cast<const BoxCollider&>(c).Size()) * 0.5f;
+        return std::make_unique<btBoxShape>(ToBt(half));
+    }
+    case ColliderKind::Sphere:
+        return std::make_unique<btSphereShape>(std::fabs(static_cast<const SphereCollider&>(c).Radius()));
+    case ColliderKind::Capsule: {
+        const auto& capsule = static_cast<const CapsuleCollider&>(c);
+        float radius = std::fabs(capsule.Radius());
+        float middle = std::max(0.0f, capsule.Height() - 2.0f * radius); // Bullet's height leaves out the caps
+        switch (capsule.Direction()) {
+        case 0: return std::make_unique<btCapsuleShapeX>(radius, middle);
+        case 2: return std::make_unique<btCapsuleShapeZ>(radius, middle);
+        default: return std::make_unique<btCapsuleShape>(radius, middle);
+        }
+    }
+    case ColliderKind::Mesh: {
+        const std::shared_ptr<const TriangleMesh>& mesh = static_cast<const MeshCollider&>(c).Mesh();
+        if (!mesh || mesh->TriangleCount() == 0) return nullptr;
+        if (!mesh->mShape) mesh->mShape = std::make_shared<MeshTree>(*mesh);
+        e.mesh = mesh;
+        auto* tree = static_cast<MeshTree*>(mesh->mShape.get());
+        return std::make_unique<btScaledBvhTriangleMeshShape>(tree->shape.get(), btVector3(1, 1, 1));
+    }
+    }
+    return nullptr;
+}
+
+// Builds the shape and body of e's collider from its settings and the object's pose. False when there is no shape.
+bool PhysicsWorld::Impl::Configure(Entry& e, int slot) {
+    Collider& c = *e.collider;
+    GameObject& object = *c.gameObject();
+    e.id = c.InstanceID();
+    e.layer = PhysicsLayers::Index(object.Layer());
+    RigidBody* rb = c.GetComponent<RigidBody>();
+    e.rigidBody = rb && rb->IsActiveAndEnabled() ? rb : nullptr;
+    e.body.reset();
+    e.mesh.reset();
+    e.shape = Impl::MakeShape(c, e);
+    if (!e.shape) return false;
+
+    e.kind = BodyKind::Static;
+    if (e.rigidBody) {
+        bool bCanCarry = !e.rigidBody->IsKinematic() && !c.IsTrigger() && c.Kind() != ColliderKind::Mesh;
+        bool bFree = !e.rigidBody->mCarrier || e.rigidBody->mCarrier == &c;
+        e.kind = bCanCarry && bFree ? BodyKind::Dynamic : BodyKind::Kinematic;
+    }
+
+    Transform& t = object.GetTransform();
+    e.position = t.Position();
+    e.rotation = t.Rotation();
+    e.scale = t.LossyScale();
+    ApplyScale(e);
+
+    float mass = 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (e.kind == BodyKind::Dynamic) {
+        mass = e.rigidBody->Mass();
+        e.shape->calculateLocalInertia(mass, inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.shape.get(), inertia);
+    if (e.rigidBody) {
+        info.m_linearDamping = Clamp01(e.rigidBody->mDrag);
+        info.m_angularDamping = Clamp01(e.rigidBody->mAngularDrag);
+    }
+    e.body = std::make_unique<btRigidBody>(info);
+    int flags = e.body->getCollisionFlags();
+    if (e.kind == BodyKind::Kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        e.body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    e.body->setCollisionFlags(flags);
+    e.body->setUserIndex(slot);
+    e.body->setUserIndex2(e.rigidBody ? 1 : 0);
+
+    if (e.kind == BodyKind::Dynamic) {
+        RigidBody& body = *e.rigidBody;
+        body.mCarrier = &c;
+        e.body->setAngularFactor(AxisFactor(body.mFreezeRotation));
+        e.body->setLinearFactor(AxisFactor(body.mFreezePosition));
+        if (!body.mbUseGravity) {
+            e.body->setFlags(e.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            e.body->setGravity(btVector3(0, 0, 0));
+        }
+        e.body->setLinearVelocity(ToBt(body.mVelocity));
+        e.body->setAngularVelocity(ToBt(body.mAngularVelocity));
+    }
+    return true;
+}
+
+// Takes e's body out of Bullet; a carried body keeps its velocity on the component.
+void PhysicsWorld::Impl::TakeOut(btDiscreteDynamicsWorld& world, Entry& e) {
+    if (!e.body) return;
+    world.removeRigidBody(e.body.get());
+    if (e.rigidBody && e.rigidBody->mCarrier == e.collider) {
+        e.rigidBody->mVelocity = FromBt(e.body->getLinearVelocity());
+        e.rigidBody->mAngularVelocity = FromBt(e.body->getAngularVelocity());
+        e.rigidBody->mCarrier = nullptr;
+    }
+}
+
+void PhysicsWorld::Add(Collider& c) {
+    Impl& m = *mImpl;
+    if (c.mWorld || m.bShuttingDown) return;
+    int slot;
+    if (!m.freeSlots.empty()) {
+        slot = m.freeSlots.back();
+        m.freeSlots.pop_back();
+    } else {
+        slot = static_cast<int>(m.entries.size());
+        m.entries.push_back(std::make_unique<Entry>());
+    }
+    Entry& e = *m.entries[static_cast<std::size_t>(slot)];
+    e.collider = &c;
+    if (!Impl::Configure(e, slot)) {
+        Log::Warning("Collider has no shape to collide with: " + c.gameObject()->Name());
+        e = Entry{};
+        m.freeSlots.push_back(slot);
+        return;
+    }
+    c.mWorld = this;
+    c.mSlot = slot;
+    ++m.colliderCount;
+    m.world.addRigidBody(e.body.get(), static_cast<int>(1u << e.layer), static_cast<int>(m.matrix[e.layer]));
+    Place(m.world, e);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    Impl& m = *mImpl;
+    if (c.mWorld != this) return;
+    Entry& e = m.EntryOf(c);
+    RigidBody* carried = e.rigidBody && e.rigidBody->mCarrier == &c ? e.rigidBody : nullptr;
+    Impl::TakeOut(m.world, e);
+    int id = e.id;
+    m.freeSlots.push_back(c.mSlot);
+    e = Entry{};
+    c.mWorld = nullptr;
+    c.mSlot = -1;
+    --m.colliderCount;
+
+    // Its pairs end now; the other side of a trigger pair hears about it.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m.touching.size(); ++i) {
+        const Pair& p = m.touching[i];
+        if (p.idA != id && p.idB != id) {
+            m.touching[kept++] = p;
+            continue;
+        }
+        if (p.kind == PairKind::Trigger && !m.bShuttingDown)
+            m.events.push_back({EventKind::TriggerExit, p.a, p.b, {}, {}});
+    }
+    m.touching.resize(kept);
+
+    // Another solid collider of the object may carry the body now.
+    if (carried && carried->IsActiveAndEnabled()) RebuildObject(*c.gameObject());
+    if (!m.bDelivering && !m.events.empty()) DeliverEvents();
+}
+
+void PhysicsWorld::Rebuild(Collider& c) {
+    Impl& m = *mImpl;
+    if (c.mWorld != this) return;
+    Entry& e = m.EntryOf(c);
+    Impl::TakeOut(m.world, e);
+    if (!Impl::Configure(e, c.mSlot)) {
+        // The pairs of a collider that lost its shape end as if it left.
+        Log::Warning("Collider has no shape to collide with: " + c.gameObject()->Name());
+        e.body = std::make_unique<btRigidBody>(0.0f, nullptr, nullptr); // so Remove has one to take out
+        m.world.addRigidBody(e.body.get());
+        Remove(c);
+        return;
+    }
+    m.world.addRigidBody(e.body.get(), static_cast<int>(1u << e.layer), static_cast<int>(m.matrix[e.layer]));
+    Place(m.world, e);
+}
+
+void PhysicsWorld::RebuildObject(GameObject& object) {
+    const auto& components = object.Components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (auto* c = dynamic_cast<Collider*>(components[i].get()); c && c->mWorld == this) Rebuild(*c);
+}
+
+Bounds PhysicsWorld::ColliderBounds(const Collider& c) {
+    if (c.mWorld != this) return {};
+    SyncTransforms();
+    const Entry& e = mImpl->EntryOf(c);
+    btVector3 lo, hi;
+    e.shape->getAabb(e.body->getWorldTransform(), lo, hi);
+    return {FromBt(lo), FromBt(hi)};
+}
+
+// ---- stepping ----
+
+void PhysicsWorld::SyncTransforms() {
+    Impl& m = *mImpl;
+    std::uint64_t transforms = Transform::ChangeCount();
+    std::uint64_t layers = GameObject::LayerChangeCount();
+    if (transforms == m.syncedTransforms && layers == m.syncedLayers) return;
+    bool bLayers = layers != m.syncedLayers;
+    for (std::size_t slot = 0; slot < m.entries.size(); ++slot) {
+        Entry& e = *m.entries[slot];
+        if (!e.collider) continue;
+        if (bLayers && PhysicsLayers::Index(e.collider->gameObject()->Layer()) != e.layer) {
+            Rebuild(*e.collider);
+            continue;
+        }
+        const Transform& t = e.collider->transform();
+        Vec3 position = t.Position();
+        Quat rotation = t.Rotation();
+        Vec3 scale = t.LossyScale();
+        bool bMoved = position != e.position || rotation != e.rotation;
+        if (scale != e.scale) {
+            e.scale = scale;
+            ApplyScale(e);
+            if (e.kind == BodyKind::Dynamic) {
+                btVector3 inertia;
+                e.shape->calculateLocalInertia(e.rigidBody->Mass(), inertia);
+                e.body->setMassProps(e.rigidBody->Mass(), inertia);
+                e.body->updateInertiaTensor();
+            }
+            bMoved = true;
+        }
+        if (!bMoved) continue;
+        e.position = position;
+        e.rotation = rotation;
+        Place(m.world, e);
+    }
+    m.syncedTransforms = transforms;
+    m.syncedLayers = layers;
+}
+
+void PhysicsWorld::Step(float fixedDeltaSeconds) {
+    Impl& m = *mImpl;
+    SyncTransforms();
+    m.world.stepSimulation(fixedDeltaSeconds, 0, fixedDeltaSeconds);
+
+    // Flying bodies put their objects where the simulation left them.
+    for (auto& entry : m.entries) {
+        Entry& e = *entry;
+        if (!e.collider || e.kind != BodyKind::Dynamic || !e.body->isActive()) continue;
+        const btTransform& pose = e.body->getWorldTransform();
+        Quat rotation = FromBt(pose.getRotation());
+        Vec3 position = FromBt(pose.getOrigin()) - rotation * e.collider->Center().Scaled(e.scale);
+        Transform& t = e.collider->transform();
+        t.SetPositionAndRotation(position, rotation);
+        // Read back, so the next sync sees no difference and does not teleport the body.
+        e.position = t.Position();
+        e.rotation = t.Rotation();
+    }
+
+    // This step's touching pairs, in key order, against the last step's.
+    m.candidates.clear();
+    const int manifolds = m.dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* manifold = m.dispatcher.getManifoldByIndexInternal(i);
+        const int points = manifold->getNumContacts();
+        if (points == 0) continue;
+        Entry* e0 = m.EntryOf(manifold->getBody0());
+        Entry* e1 = m.EntryOf(manifold->getBody1());
+        if (!e0 || !e1) continue;
+        int deepest = 0;
+        for (int j = 1; j < points; ++j)
+            if (manifold->getContactPoint(j).getDistance() < manifold->getContactPoint(deepest).getDistance()) deepest = j;
+        const btManifoldPoint& point = manifold->getContactPoint(deepest);
+        Candidate c;
+        c.pair.kind = e0->collider->IsTrigger() || e1->collider->IsTrigger() ? PairKind::Trigger : PairKind::Collision;
+        c.distance = point.getDistance();
+        c.point = (FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB())) * 0.5f;
+        Vec3 towards0 = FromBt(point.m_normalWorldOnB); // Bullet's normal points from body 1 to body 0
+        bool bFirst = e0->id < e1->id;
+        c.pair.idA = bFirst ? e0->id : e1->id;
+        c.pair.idB = bFirst ? e1->id : e0->id;
+        c.pair.a = bFirst ? e0->collider : e1->collider;
+        c.pair.b = bFirst ? e1->collider : e0->collider;
+        c.normal = bFirst ? towards0 : -towards0;
+        m.candidates.push_back(c);
+    }
+    std::sort(m.candidates.begin(), m.candidates.end(), [](const Candidate& x, const Candidate& y) {
+        if (!x.pair.SameKey(y.pair)) return x.pair < y.pair;
+        return x.distance < y.distance; // deepest first
+    });
+
+    m.nextTouching.clear();
+    std::size_t last = 0;
+    auto ended = [&](const Pair& p) {
+        if (p.kind == PairKind::Trigger) m.events.push_back({EventKind::TriggerExit, p.a, p.b, {}, {}});
+    };
+    for (std::size_t i = 0; i < m.candidates.size(); ++i) {
+        const Candidate& c = m.candidates[i];
+        // Bullet may report a pair twice in one step: the first (deepest) one stands for it.
+        if (i > 0 && c.pair.SameKey(m.candidates[i - 1].pair)) continue;
+        while (last < m.touching.size() && m.touching[last] < c.pair) ended(m.touching[last++]);
+        bool bWasTouching = last < m.touching.size() && m.touching[last].SameKey(c.pair);
+        if (bWasTouching) ++last;
+        bool bOverlapping = c.distance <= 0.0f;
+        // Solid pairs stay in contact while Bullet keeps points (it drops them a little
+        // apart), so a resting body does not report again; triggers need a real overlap.
+        bool bTouching = bOverlapping || (bWasTouching && c.pair.kind == PairKind::Collision);
+        if (bTouching) {
+            m.nextTouching.push_back(c.pair);
+            if (!bWasTouching)
+                m.events.push_back({c.pair.kind == PairKind::Trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter,
+                                    c.pair.a, c.pair.b, c.point, c.normal});
+        } else if (bWasTouching) {
+            ended(c.pair);
+        }
+    }
+    while (last < m.touching.size()) ended(m.touching[last++]);
+    m.touching.swap(m.nextTouching);
+    ++m.stepCount;
+}
+
+void PhysicsWorld::DeliverEvents() {
+    Impl& m = *mImpl;
+    if (m.bDelivering) return;
+    m.bDelivering = true;
+    auto send = [](const Event& event, Collider& receiver, Collider& other, const Vec3& normal) {
+        GameObject* object = receiver.gameObject();
+        // By index: a handler may add components.
+        for (std::size_t i = 0; i < object->Components().size(); ++i) {
+            Component* c = object->Components()[i].get();
+            if (!c->IsActiveAndEnabled() || c->IsDestroyed()) continue;
+            switch (event.kind) {
+            case EventKind::TriggerEnter: c->OnTriggerEnter(other); break;
+            case EventKind::TriggerExit: c->OnTriggerExit(other); break;
+            case EventKind::CollisionEnter: c->OnCollisionEnter(Collision{&other, event.point, normal}); break;
+            }
+        }
+    };
+    // By index: handlers that deactivate colliders append their exits here.
+    for (std::size_t i = 0; i < m.events.size(); ++i) {
+        Event event = m.events[i];
+        send(event, *event.a, *event.b, event.normal);
+        send(event, *event.b, *event.a, -event.normal);
+    }
+    m.events.clear();
+    m.bDelivering = false;
+}
+
+void PhysicsWorld::BeginShutdown() {
+    mImpl->bShuttingDown = true;
+    mImpl->events.clear();
+}
+
+// ---- queries ----
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                           std::uint32_t layerMask) {
+    hit = {};
+    float length = direction.Length();
+    if (length < 1e-12f || !(maxDistance > 0.0f)) return false;
+    SyncTransforms();
+    maxDistance = std::min(maxDistance, MAX_RAY_DISTANCE);
+    btVector3 from = ToBt(origin);
+    btVector3 to = ToBt(origin + direction / length * maxDistance);
+    MaskedRay ray(from, to, layerMask);
+    mImpl->world.rayTest(from, to, ray);
+    if (!ray.hasHit()) return false;
+    Entry* e = mImpl->EntryOf(ray.m_collisionObject);
+    if (!e) return false;
+    hit.point = FromBt(ray.m_hitPointWorld);
+    hit.normal = FromBt(ray.m_hitNormalWorld).Normalized();
+    hit.distance = ray.m_closestHitFraction * maxDistance;
+    hit.collider = e->collider;
+    return true;
+}
+
+namespace {
+struct SphereOverlap final : btCollisionWorld::ContactResultCallback {
+    SphereOverlap(const PhysicsWorld::Impl& world, const btCollisionObject& probe, std::vector<Collider*>& out,
+                  std::uint32_t mask, bool bTriggers)
+        : mWorld(world), mProbe(probe), mOut(out), mMask(mask), mbTriggers(bTriggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!mbTriggers && IsTriggerObject(o)) return false;
+        return (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mMask) != 0;
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (point.getDistance() > 0.0f) return 0;
+        const btCollisionObject* other = w0->getCollisionObject() == &mProbe ? w1->getCollisionObject() : w0->getCollisionObject();
+        if (Entry* e = mWorld.EntryOf(other)) mOut.push_back(e->collider);
+        return 0;
+    }
+    const PhysicsWorld::Impl& mWorld;
+    const btCollisionObject& mProbe;
+    std::vector<Collider*>& mOut;
+    std::uint32_t mMask;
+    bool mbTriggers;
+};
+} // namespace
+
+int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, std::uint32_t layerMask,
+                                bool bIncludeTriggers) {
+    if (!(radius > 0.0f)) return 0;
+    SyncTransforms();
+    Impl& m = *mImpl;
+    m.probeShape.setUnscaledRadius(radius);
+    m.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    std::size_t first = out.size();
+    SphereOverlap overlap(m, m.probe, out, layerMask, bIncludeTriggers);
+    m.world.contactTest(&m.probe, overlap);
+    // Several points per collider come back, in Bullet's order: one each, by instance id.
+    auto begin = out.begin() + static_cast<std::ptrdiff_t>(first);
+    std::sort(begin, out.end(), [](const Collider* x, const Collider* y) { return x->InstanceID() < y->InstanceID(); });
+    out.erase(std::unique(begin, out.end()), out.end());
+    return static_cast<int>(out.size() - first);
+}
+
+// ---- rigid bodies ----
+
+btRigidBody* PhysicsWorld::Impl::CarrierBody(const RigidBody& body) const {
+    if (!body.mCarrier || body.mCarrier->mSlot < 0) return nullptr;
+    return EntryOf(*body.mCarrier).body.get();
+}
+
+Vec3 PhysicsWorld::BodyVelocity(const RigidBody& body) const {
+    btRigidBody* b = mImpl->CarrierBody(body);
+    return b ? FromBt(b->getLinearVelocity()) : body.mVelocity;
+}
+
+Vec3 PhysicsWorld::BodyAngularVelocity(const RigidBody& body) const {
+    btRigidBody* b = mImpl->CarrierBody(body);
+    return b ? FromBt(b->getAngularVelocity()) : body.mAngularVelocity;
+}
+
+void PhysicsWorld::SetBodyVelocity(RigidBody& body, const Vec3& velocity) {
+    if (btRigidBody* b = mImpl->CarrierBody(body)) {
+        b->setLinearVelocity(ToBt(velocity) * b->getLinearFactor());
+        b->activate(true);
+    }
+}
+
+void PhysicsWorld::SetBodyAngularVelocity(RigidBody& body, const Vec3& velocity) {
+    if (btRigidBody* b = mImpl->CarrierBody(body)) {
+        b->setAngularVelocity(ToBt(velocity) * b->getAngularFactor());
+        b->activate(true);
+    }
+}
+
+void PhysicsWorld::ApplyForce(RigidBody& body, const Vec3& amount, ForceMode mode, bool bTorque) {
+    btRigidBody* b = mImpl->CarrierBody(body);
+    if (!b) return;
+    b->activate(true);
+    btVector3 v = ToBt(amount);
+    if (!bTorque) {
+        switch (mode) {
+        case ForceMode::Force: b->applyCentralForce(v); break;
+        case ForceMode::Acceleration: b->applyCentralForce(v * body.Mass()); break;
+        case ForceMode::Impulse: b->applyCentralImpulse(v); break;
+        case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + v * b->getLinearFactor()); break;
+        }
+        return;
+    }
+    // Torques in world axes; frozen axes are masked by Bullet's angular factor.
+    btMatrix3x3 inertia = b->getInvInertiaTensorWorld().inverse();
+    switch (mode) {
+    case ForceMode::Force: b->applyTorque(v); break;
+    case ForceMode::Acceleration: b->applyTorque(inertia * v); break;
+    case ForceMode::Impulse: b->applyTorqueImpulse(v); break;
+    case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + v * b->getAngularFactor()); break;
+    }
+}
+
+// ---- statistics ----
+
+int PhysicsWorld::ColliderCount() const { return mImpl->colliderCount; }
+int PhysicsWorld::StepCount() const { return mImpl->stepCount; }
+
+} // namespace Engine

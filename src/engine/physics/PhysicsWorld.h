@@ -1,0 +1,102 @@
+// One scene's physics: the colliders of its active objects in a Bullet world
+// (hidden here), stepped at the fixed delta by Engine::Runtime, with ray and
+// sphere queries and trigger/collision events.
+//
+// Each step: colliders whose objects moved are synced, bodies are simulated and
+// dynamic ones write their pose back, then the contact pairs are compared with the
+// last step's. DeliverEvents then calls, on the active and enabled components of
+// both objects: OnTriggerEnter / OnTriggerExit when a pair with a trigger starts or
+// stops overlapping, OnCollisionEnter when two solid colliders start touching.
+// Each pair is reported once, in the order of the colliders' instance ids.
+//
+// A collider leaving the world (object deactivated or destroyed, collider disabled)
+// ends its trigger pairs at once: the other side gets OnTriggerExit right then, or,
+// when it happens while events are being delivered, right after the events queued
+// before it. Its collision pairs end silently. Coming back starts new pairs.
+//
+// Queries sync moved colliders first, so an object placed by code this frame is hit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace Engine {
+
+class Collider;
+class GameObject;
+class RigidBody;
+enum class ForceMode;
+
+class PhysicsWorld {
+public:
+    // "Unlimited" ray length: long enough for any course, short enough for float precision.
+    static constexpr float MAX_RAY_DISTANCE = 1000.0f;
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world of Scene::Current(); null when there is none.
+    static PhysicsWorld* Current();
+
+    // ---- settings ----
+    void SetGravity(const Vec3& metresPerSecondSquared); // default (0, -9.81, 0)
+    Vec3 Gravity() const;
+    // The collision matrix (symmetric; every pair collides by default). Queries are
+    // not affected: they take their own layer mask.
+    void SetLayerCollision(std::string_view layerA, std::string_view layerB, bool bCollide);
+    bool LayersCollide(std::string_view layerA, std::string_view layerB) const;
+
+    // ---- stepping (Engine::Runtime calls these once per fixed step) ----
+    void Step(float fixedDeltaSeconds);
+    void DeliverEvents();
+    // From here on leaving colliders tell nobody (the scene is being torn down).
+    void BeginShutdown();
+
+    // ---- queries ----
+    // Closest solid collider on the ray within maxDistance on the layers in layerMask;
+    // triggers never stop it. direction need not be unit length (zero finds nothing).
+    bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                 float maxDistance = MAX_RAY_DISTANCE, std::uint32_t layerMask = PhysicsLayers::ALL);
+    // Colliders touching the sphere, each once, in instance-id order, appended to out
+    // (reuse the vector: nothing is allocated once it has grown). Returns how many.
+    int OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out,
+                      std::uint32_t layerMask = PhysicsLayers::ALL, bool bIncludeTriggers = true);
+    // Brings every moved collider up to date; queries and steps call it themselves.
+    void SyncTransforms();
+
+    // ---- statistics ----
+    int ColliderCount() const;
+    int StepCount() const;
+
+    struct Impl; // the Bullet side, defined in PhysicsWorld.cpp only
+
+private:
+    friend class Collider;
+    friend class RigidBody;
+
+    // Collider life in the world.
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Rebuild(Collider& collider);       // new shape or body settings; pairs carry on
+    void RebuildObject(GameObject& object); // every collider of the object
+    Bounds ColliderBounds(const Collider& collider);
+
+    // Rigid body access (the body is simulated on its carrier collider).
+    Vec3 BodyVelocity(const RigidBody& body) const;
+    Vec3 BodyAngularVelocity(const RigidBody& body) const;
+    void SetBodyVelocity(RigidBody& body, const Vec3& velocity);
+    void SetBodyAngularVelocity(RigidBody& body, const Vec3& velocity);
+    void ApplyForce(RigidBody& body, const Vec3& force, ForceMode mode, bool bTorque);
+
+    std::unique_ptr<Impl> mImpl;
+};
+
+} // namespace Engine
