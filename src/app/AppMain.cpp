@@ -1,7 +1,5 @@
 #include "app/AppMain.h"
 
-#include <algorithm>
-
 #include "app/AppServices.h"
 #include "app/GameDataLoader.h"
 #include "app/TuningManager.h"
@@ -16,6 +14,7 @@
 #include "engine/time/Time.h"
 #include "platform/DataFolder.h"
 #include "platform/HttpClient.h"
+#include "platform/WallClock.h"
 #include "platform/PreferenceStore.h"
 #include "progression/GameMap.h"
 #include "progression/GiftManager.h"
@@ -27,6 +26,7 @@
 #include "server/Manifest.h"
 #include "server/Server.h"
 #include "services/NotificationManagerAndroid.h"
+#include "services/NotificationManagerDesktop.h"
 #include "toolbox/GameInit.h"
 #include "toolbox/LocalizationDatabase.h"
 #include "toolbox/PlayerPrefUtils.h"
@@ -85,25 +85,26 @@ void AppMain::Init() {
     Engine::GameObject& self = *gameObject();
 
     // 2. The game-data server client: creates the cache folders and reads the cached manifest.
-    mHttp = std::make_unique<Platform::HttpClient>();
-    if (services.netTimeoutSeconds > 0) {
-        Platform::HttpClient::Settings settings = mHttp->GetSettings();
-        settings.totalTimeoutMs = static_cast<long>(services.netTimeoutSeconds * 1000.0);
-        settings.connectTimeoutMs = std::min(settings.connectTimeoutMs, settings.totalTimeoutMs);
-        mHttp->SetSettings(settings);
-    }
-    if (Platform::DataFolder* data = Data()) {
+    mHttp = services.http;
+    if (Platform::DataFolder* data = Data(); data && mHttp) {
         mServerMan = std::make_unique<VelmoraServer::Server>(
             *data, *mHttp, services.serverUrl.empty() ? VelmoraServer::Server::DEFAULT_SERVER_BASE_URL : services.serverUrl,
             services.probeUrl);
     }
     // 3.
     IsOnline();
-    // 4. Local notifications (on this platform, as on Android, they do nothing).
-    mNotificationManager = std::make_unique<NotificationManagerAndroid>();
-    // 5. The gift manager on our own object.
+    // 4. Local notifications through the host's; without them nothing is scheduled, as on Android.
+    const Platform::WallClock& clock = services.clock ? *services.clock : Platform::SystemWallClock::Shared();
+    if (services.notifications)
+        mNotificationManager = std::make_unique<NotificationManagerDesktop>(*services.notifications, clock);
+    else
+        mNotificationManager = std::make_unique<NotificationManagerAndroid>();
+    // 5. The gift manager on our own object, counting down against the host's clock.
     mGiftManager = self.GetComponent<GiftManager>();
-    if (mGiftManager) mGiftManager->SetNotificationManager(mNotificationManager.get());
+    if (mGiftManager) {
+        mGiftManager->SetNotificationManager(mNotificationManager.get());
+        mGiftManager->SetClock(clock);
+    }
     // 7. Cap the frame rate.
     Engine::Time::SetTargetFrameRate(60);
     // 8.

@@ -191,7 +191,7 @@ private:
     std::unique_ptr<GameDataLoader> mDataLoader;
     std::unique_ptr<Tinmoth::Toolbox::LocalizationDatabase> mLocStringDB;
     std::unique_ptr<TuningManager> mTuningManager;
-    std::unique_ptr<Platform::HttpClient> mHttp;
+    Platform::HttpClient* mHttp = nullptr; // the host's; null: no server client
     std::unique_ptr<VelmoraServer::Server> mServerMan;
     std::unique_ptr<Frostrun::NotificationManager> mNotificationManager;
     std::unique_ptr<GameMetrics> mMetrics;
