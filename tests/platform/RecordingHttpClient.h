@@ -19,7 +19,7 @@ public:
         std::vector<Field> fields;
 
         // The value of a form field; empty when the request has none.
-        std::string Field(const std::string& name) const {
+        std::string FieldValue(const std::string& name) const {
             for (const auto& [key, value] : fields)
                 if (key == name) return value;
             return {};
@@ -48,7 +48,7 @@ public:
         for (Pending& p : answering) {
             const Sent& request = sent[p.index];
             const auto& table = request.bPost ? mFiles : mGets;
-            auto answer = table.find(request.bPost ? request.Field("file") : request.url);
+            auto answer = table.find(request.bPost ? request.FieldValue("file") : request.url);
             if (answer != table.end()) p.request->Complete(200, answer->second, {});
             else p.request->Complete(0, {}, REFUSED, 7);
         }
@@ -59,7 +59,7 @@ public:
     std::vector<std::string> FilesAsked() const {
         std::vector<std::string> files;
         for (const Sent& s : sent)
-            if (s.bPost) files.push_back(s.Field("file"));
+            if (s.bPost) files.push_back(s.FieldValue("file"));
         return files;
     }
 
