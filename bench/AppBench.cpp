@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
+#include "platform/CurlHttpClient.h"
 #include "platform/DataFolder.h"
 #include "platform/PreferenceStore.h"
 
@@ -27,6 +28,7 @@ struct HeadlessGame {
     std::unique_ptr<Frostrun::Platform::DataFolder> data;
     std::unique_ptr<Frostrun::Platform::PreferenceStore> prefs;
     std::unique_ptr<Engine::AudioDevice> audio;
+    Frostrun::Platform::CurlHttpClient http;
     std::unique_ptr<Engine::Runtime> runtime;
 
     HeadlessGame() : HeadlessGame(false, 0) {}
@@ -43,7 +45,14 @@ struct HeadlessGame {
         runtime = std::make_unique<Engine::Runtime>();
         runtime->Clock().SetFixedFrameDelta(1.0 / 60.0);
         // Nothing listens on the discard port: the manifest request fails at once.
-        Frostrun::AppServices::Current() = {runtime.get(), data.get(), prefs.get(), audio.get(), 1u, "http://127.0.0.1:9/", {}, 0};
+        Frostrun::AppServices::Current() = {.runtime = runtime.get(),
+                                            .dataFolder = data.get(),
+                                            .prefs = prefs.get(),
+                                            .audio = audio.get(),
+                                            .http = &http,
+                                            .seed = 1u,
+                                            .serverUrl = "http://127.0.0.1:9/",
+                                            .probeUrl = {}};
         Frostrun::RegisterGameComponents();
         runtime->AddEndOfFrameHook([this] { prefs->Flush(); });
         runtime->GetScene().Load("Game");

@@ -7,7 +7,7 @@
 
 #include "engine/resources/Json.h"
 #include "platform/DataFolder.h"
-#include "platform/HttpClient.h"
+#include "platform/CurlHttpClient.h"
 #include "server/Manifest.h"
 #include "server/Server.h"
 
@@ -47,7 +47,7 @@ static void BM_ManifestDiff200(benchmark::State& state) {
     {
         Frostrun::Platform::DataFolder folder(pattern);
         folder.WriteAtomic("gamedata/manifest.json", ManifestOf200(1));
-        Frostrun::Platform::HttpClient http;
+        Frostrun::Platform::CurlHttpClient http;
         VelmoraServer::Server server(folder, http);
         server.UpdateServerManifest(ManifestOf200(2));
         for (auto _ : state) {

@@ -1,7 +1,8 @@
 // AppMain: the application controller. One component on the game scene's
 // "AppMain" object, reachable everywhere as AppMain::global. It owns the
 // managers, loads the game data, runs the screen state machine and reacts to
-// the application being suspended, resumed and closed.
+// the application being suspended, resumed and closed. The data-load chain is
+// GameDataLoader; the state machine is in AppMainStates.cpp, tuning in AppMainTuning.cpp.
 #pragma once
 
 #include <functional>
@@ -24,6 +25,7 @@ namespace VelmoraServer { class Server; class Manifest; }
 namespace Frostrun {
 
 class AssetLoader;
+class GameDataLoader;
 class GameInit;
 class GameMap;
 class GameMetrics;
@@ -155,7 +157,7 @@ public:
     GiftManager* GiftMan() const { return mGiftManager; }
     Frostrun::NotificationManager* NotificationManager() const { return mNotificationManager.get(); }
     SimpleGameTimer* FtueTimer() const { return ftueTimer; }
-    int DataLoadCount() const { return mDataLoadCount; } // finished data loads since start-up
+    int DataLoadCount() const; // finished data loads since start-up
     Engine::GameObject* InfiniteTreadmill() const;
 
     // Values adjustable in the scene and by tuning.
@@ -172,12 +174,11 @@ public:
     float mSwipeMaxVelocity = DEFAULT_MAX_SWIPE_VELOCITY;
 
 private:
+    friend class GameDataLoader; // fills the managers we own
+
     void Init();
     void ReleaseGlobal();
     void BuildStateMachine();
-    void LoadGameData();
-    // The text of a data set: the downloaded copy when it parses, else the built-in one.
-    std::optional<Engine::Json> LoadDataSet(const char* name);
     void SaveGiftState();
     void PlayMusic(sfxMusicController::Track track);
     void StopAllMusic();
@@ -187,9 +188,10 @@ private:
     Platform::DataFolder* Data() const;
 
     AppStateMachine appStateMachine;
+    std::unique_ptr<GameDataLoader> mDataLoader;
     std::unique_ptr<Tinmoth::Toolbox::LocalizationDatabase> mLocStringDB;
     std::unique_ptr<TuningManager> mTuningManager;
-    std::unique_ptr<Platform::HttpClient> mHttp;
+    Platform::HttpClient* mHttp = nullptr; // the host's; null: no server client
     std::unique_ptr<VelmoraServer::Server> mServerMan;
     std::unique_ptr<Frostrun::NotificationManager> mNotificationManager;
     std::unique_ptr<GameMetrics> mMetrics;
@@ -209,7 +211,6 @@ private:
     bool mPaused = false;
     bool mEnablePlayerControl = false;
     bool mbInitialised = false;
-    int mDataLoadCount = 0;
 };
 
 } // namespace Frostrun

@@ -11,19 +11,44 @@ namespace Engine { class AudioDevice; class Runtime; }
 
 namespace Frostrun {
 
-namespace Platform { class DataFolder; class PreferenceStore; class DeviceInfo; }
+namespace Platform {
+class DataFolder;
+class HttpClient;
+class LocalNotifications;
+class PreferenceStore;
+class UrlOpener;
+class WallClock;
+} // namespace Platform
 
 struct AppServices {
     Engine::Runtime* runtime = nullptr;
     Platform::DataFolder* dataFolder = nullptr;
     Platform::PreferenceStore* prefs = nullptr;
     Engine::AudioDevice* audio = nullptr;
+    Platform::HttpClient* http = nullptr;                  // null: no server client, the built-in data serves
+    Platform::LocalNotifications* notifications = nullptr; // null: nothing is scheduled, as on Android
+    Platform::UrlOpener* urlOpener = nullptr;              // null: addresses are not opened
+    const Platform::WallClock* clock = nullptr;            // null: the system clock
     std::optional<uint32_t> seed; // --seed: deterministic randomness
     std::string serverUrl;        // --server: game-data server base; empty = the built-in default
     std::string probeUrl;         // --probe-url: connectivity probe; empty = the server base
-    double netTimeoutSeconds = 0; // --net-timeout: whole-request limit; 0 = the HTTP client's default
 
     static AppServices& Current();
+};
+
+// Makes a set of services current for a scope and puts the previous set back
+// when the scope ends, on every return path (or earlier, by Restore).
+class AppServicesScope {
+public:
+    explicit AppServicesScope(AppServices services);
+    ~AppServicesScope() { Restore(); }
+    AppServicesScope(const AppServicesScope&) = delete;
+    AppServicesScope& operator=(const AppServicesScope&) = delete;
+
+    void Restore();
+
+private:
+    std::optional<AppServices> mPrevious; // empty once restored
 };
 
 } // namespace Frostrun

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "app/AppMain.h"
 #include "app/AppServices.h"
@@ -30,10 +31,14 @@
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
+#include "platform/CurlHttpClient.h"
 #include "platform/DataFolder.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/DesktopWindow.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PreferenceStore.h"
+#include "platform/UrlOpener.h"
+#include "platform/WallClock.h"
 #include "toolbox/LocalizationDatabase.h"
 
 namespace Frostrun {
@@ -136,6 +141,19 @@ private:
     int mHeight;
 };
 
+// Runs its action when the scope ends, however it ends.
+template <typename Action>
+class ScopeExit {
+public:
+    explicit ScopeExit(Action action) : mAction(std::move(action)) {}
+    ~ScopeExit() { mAction(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    Action mAction;
+};
+
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -193,6 +211,10 @@ int GameApp::Run(const CommandLine& options) {
 
     Platform::DataFolder dataFolder(options.dataDir.empty() ? Platform::DataFolder::DefaultRoot() : options.dataDir);
     Platform::PreferenceStore prefs(dataFolder);
+    Platform::CurlHttpClient http(Platform::CurlHttpClient::Settings::WithTotalTimeout(options.netTimeoutSeconds));
+    Platform::DesktopNotifications notifications;
+    Platform::SdlUrlOpener urlOpener;
+    Platform::SystemWallClock clock;
 
     // Sound: the mixer device in a window (silent, with one log line, when there
     // is no sound device), the recording backend headless.
@@ -201,6 +223,7 @@ int GameApp::Run(const CommandLine& options) {
     else backend = std::make_unique<Engine::SdlMixerAudioBackend>();
     Engine::AudioDevice audio(std::move(backend));
     Engine::AudioDevice::SetCurrent(&audio);
+    ScopeExit releaseAudio([] { Engine::AudioDevice::SetCurrent(nullptr); });
     audio.Init();
 
     int width = Platform::DesktopWindow::DEFAULT_WIDTH, height = Platform::DesktopWindow::DEFAULT_HEIGHT;
@@ -213,7 +236,6 @@ int GameApp::Run(const CommandLine& options) {
         std::string error;
         if (!window.Open(width, height, "Frostrun", error)) {
             std::fprintf(stderr, "frostrun: %s (use --headless to run without a window)\n", error.c_str());
-            Engine::AudioDevice::SetCurrent(nullptr);
             return 3;
         }
         window.SetScreenshotFolder(dataFolder.Root());
@@ -247,10 +269,23 @@ int GameApp::Run(const CommandLine& options) {
     auto tweens = std::make_unique<Engine::TweenRunner>(runtime.GetScene());
     Engine::TweenRunner::SetCurrent(tweens.get());
 
-    AppServices& services = AppServices::Current();
-    services = AppServices{&runtime,         &dataFolder,       &prefs,
-                           &audio,           options.seed,      options.serverUrl,
-                           options.probeUrl, options.netTimeoutSeconds};
+    AppServicesScope services(AppServices{.runtime = &runtime,
+                                            .dataFolder = &dataFolder,
+                                            .prefs = &prefs,
+                                            .audio = &audio,
+                                            .http = &http,
+                                            .notifications = &notifications,
+                                            .urlOpener = &urlOpener,
+                                            .clock = &clock,
+                                            .seed = options.seed,
+                                            .serverUrl = options.serverUrl,
+                                            .probeUrl = options.probeUrl});
+    // Every way out frees the scene first, while the services it uses still exist.
+    ScopeExit freeScene([&tweens, &runtimeOwner] {
+        tweens.reset();
+        runtimeOwner.reset();
+        Engine::TextureStore::SetCurrent(nullptr);
+    });
 
     // The script's screenshots: the frame drawn so far, written now.
     if (script) script->SetScreenshotHook([renderer](const std::string& path) { return renderer->Screenshot(path); });
@@ -299,7 +334,7 @@ int GameApp::Run(const CommandLine& options) {
     tweens.reset();
     runtimeOwner.reset(); // frees the scene while the services it uses still exist
     Engine::TextureStore::SetCurrent(nullptr);
-    services = AppServices{};
+    services.Restore();
     Engine::AudioDevice::SetCurrent(nullptr);
     window.Close();
     return status;

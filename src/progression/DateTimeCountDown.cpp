@@ -1,14 +1,14 @@
 #include "progression/DateTimeCountDown.h"
 
-#include "progression/WallClock.h"
+#include "platform/WallClock.h"
 
 namespace Frostrun {
 
-DateTimeCountDown::DateTimeCountDown(const WallClock& clock, DateTime countDownTo)
-    : mClock(&clock), mCountDownTo(countDownTo), mInterval(clock.Now().SecondsUntil(countDownTo)) {}
+DateTimeCountDown::DateTimeCountDown(const Platform::WallClock& clock, DateTime countDownTo)
+    : mClock(&clock), mCountDownTo(countDownTo), mInterval(DateTime::Now(clock).SecondsUntil(countDownTo)) {}
 
-DateTimeCountDown::DateTimeCountDown(const WallClock& clock, double intervalSeconds)
-    : mClock(&clock), mCountDownTo(clock.Now().AddSeconds(intervalSeconds)), mInterval(intervalSeconds) {}
+DateTimeCountDown::DateTimeCountDown(const Platform::WallClock& clock, double intervalSeconds)
+    : mClock(&clock), mCountDownTo(DateTime::Now(clock).AddSeconds(intervalSeconds)), mInterval(intervalSeconds) {}
 
 int64_t DateTimeCountDown::RemainingTicks() const {
     return mCountDownTo.UtcTicks() - mClock->UtcNowTicks();

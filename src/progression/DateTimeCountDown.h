@@ -1,4 +1,4 @@
-// A countdown to a moment of wall-clock time, read against a WallClock. The
+// A countdown to a moment of wall-clock time, read against a Platform::WallClock. The
 // gift timer holds one; it keeps running while the game is closed.
 #pragma once
 
@@ -8,14 +8,14 @@
 
 namespace Frostrun {
 
-class WallClock;
+namespace Platform { class WallClock; }
 
 class DateTimeCountDown {
 public:
     // To a moment: Interval is the time left at creation.
-    DateTimeCountDown(const WallClock& clock, DateTime countDownTo);
+    DateTimeCountDown(const Platform::WallClock& clock, DateTime countDownTo);
     // For an interval: ends `intervalSeconds` from now.
-    DateTimeCountDown(const WallClock& clock, double intervalSeconds);
+    DateTimeCountDown(const Platform::WallClock& clock, double intervalSeconds);
 
     // Time left in ticks; negative once the moment has passed.
     int64_t RemainingTicks() const;
@@ -28,7 +28,7 @@ public:
     double Interval() const { return mInterval; }
 
 private:
-    const WallClock* mClock; // outlives the countdown
+    const Platform::WallClock* mClock; // outlives the countdown
     DateTime mCountDownTo;   // local
     double mInterval;        // seconds
 };

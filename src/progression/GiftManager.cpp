@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "platform/PreferenceStore.h"
-#include "progression/WallClock.h"
+#include "platform/WallClock.h"
 #include "services/NotificationManager.h"
 #include "toolbox/LocalizationDatabase.h"
 #include "toolbox/PlayerPrefUtils.h"
@@ -18,7 +18,7 @@ const char* const GIFT_TIME_KEY = PlayerPrefUtils::GIFTMAN_DATETIME_REMAINING;
 
 } // namespace
 
-GiftManager::GiftManager() : mClock(&WallClock::System()) {}
+GiftManager::GiftManager() : mClock(&Platform::SystemWallClock::Shared()) {}
 
 void GiftManager::Start() {
     InitPlayerPrefs();
@@ -36,7 +36,7 @@ void GiftManager::SetLadders(std::vector<int32_t> giftTime, std::vector<int32_t>
 // ---- countdown ----------------------------------------------------------------------
 
 void GiftManager::StartCountdownTimer() {
-    SetTimerWithDateTime(mClock->Now().AddSeconds(LadderValue(mGiftTime, mGiftTimerIndex)));
+    SetTimerWithDateTime(DateTime::Now(*mClock).AddSeconds(LadderValue(mGiftTime, mGiftTimerIndex)));
 }
 
 void GiftManager::SetTimerWithDateTime(DateTime countdownTo) {

@@ -19,7 +19,7 @@ namespace Tinmoth::Toolbox { class LocalizationDatabase; }
 namespace Frostrun {
 
 class NotificationManager;
-class WallClock;
+namespace Platform { class WallClock; }
 
 class GiftManager : public Engine::Component {
 public:
@@ -37,7 +37,7 @@ public:
     void Start() override;
 
     // --- wiring (all optional) -------------------------------------------------------
-    void SetClock(const WallClock& clock) { mClock = &clock; }
+    void SetClock(const Platform::WallClock& clock) { mClock = &clock; }
     void SetNotificationManager(NotificationManager* notifications) { mNotifications = notifications; }
     void SetLocalization(const Tinmoth::Toolbox::LocalizationDatabase* localization) { mLocalization = localization; }
     // The GIFT_TIME (seconds), GIFT_COIN_AMT and GIFT_ADVERT_COIN_AMT ladders, copied at data load.
@@ -94,7 +94,7 @@ private:
     std::vector<int32_t> mGiftCoinAmt;       // coins per timed gift
     std::vector<int32_t> mGiftAdvertCoinAmt; // coins per advert gift
     std::optional<DateTimeCountDown> mTimer; // empty until the first countdown starts
-    const WallClock* mClock;                 // outlives us; the system clock unless set
+    const Platform::WallClock* mClock;                 // outlives us; the system clock unless set
     NotificationManager* mNotifications = nullptr;                          // null: no notifications
     const Tinmoth::Toolbox::LocalizationDatabase* mLocalization = nullptr; // null: no notifications
     Engine::RoutineHandle mCountdown;        // null when no countdown routine runs

@@ -2,7 +2,15 @@
 
 #include <cmath>
 
+#include "platform/WallClock.h"
+
 namespace Frostrun {
+
+// The clock counts in our ticks.
+static_assert(Platform::WallClock::TICKS_PER_SECOND == DateTime::TICKS_PER_SECOND);
+static_assert(Platform::WallClock::UNIX_EPOCH_TICKS == DateTime::UNIX_EPOCH_TICKS);
+
+DateTime DateTime::Now(const Platform::WallClock& clock) { return DateTime(clock.UtcNowTicks(), Kind::Local); }
 
 DateTime DateTime::FromUnixSeconds(double seconds, Kind kind) {
     return DateTime(UNIX_EPOCH_TICKS, kind).AddSeconds(seconds);

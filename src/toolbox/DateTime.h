@@ -8,6 +8,8 @@
 
 namespace Frostrun {
 
+namespace Platform { class WallClock; }
+
 class DateTime {
 public:
     enum class Kind { Utc, Local };
@@ -24,6 +26,8 @@ public:
     DateTime() = default;
     DateTime(int64_t utcTicks, Kind kind) : mUtcTicks(utcTicks), mKind(kind) {}
     static DateTime FromUnixSeconds(double seconds, Kind kind);
+    // The clock's moment now, as a local date-time.
+    static DateTime Now(const Platform::WallClock& clock);
 
     int64_t UtcTicks() const { return mUtcTicks; }
     Kind GetKind() const { return mKind; }

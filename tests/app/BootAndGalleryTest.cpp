@@ -39,7 +39,18 @@ protected:
         runtime->Clock().SetFixedFrameDelta(1.0 / 60.0);
         tweens = std::make_unique<Engine::TweenRunner>(runtime->GetScene());
         Engine::TweenRunner::SetCurrent(tweens.get());
-        Frostrun::AppServices::Current() = {runtime.get(), data.get(), prefs.get(), audio.get(), 1u, serverUrl, {}, 1};
+        curl = std::make_unique<Frostrun::Platform::CurlHttpClient>(
+            Frostrun::Platform::CurlHttpClient::Settings::WithTotalTimeout(1));
+        Frostrun::AppServices::Current() = {.runtime = runtime.get(),
+                                            .dataFolder = data.get(),
+                                            .prefs = prefs.get(),
+                                            .audio = audio.get(),
+                                            .http = curl.get(),
+                                            .notifications = &notifications,
+                                            .urlOpener = &urlOpener,
+                                            .seed = 1u,
+                                            .serverUrl = serverUrl,
+                                            .probeUrl = {}};
         Frostrun::RegisterGameComponents();
         ASSERT_TRUE(runtime->GetScene().Load(scene));
     }

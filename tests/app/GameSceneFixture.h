@@ -1,5 +1,6 @@
 // A running game scene in-process: a temporary data folder, preferences, the
-// recording audio device and the game scene, stepped at a fixed delta.
+// recording audio device, the HTTP client (curl, or a test's double), recording
+// notifications and URL opener, and the game scene, stepped at a fixed delta.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,9 +16,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
+#include "platform/CurlHttpClient.h"
 #include "platform/DataFolder.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PreferenceStore.h"
+#include "platform/RecordingNotifications.h"
+#include "platform/RecordingUrlOpener.h"
 #include "platform/TempFolder.h"
 
 namespace FrostrunTest {
@@ -36,7 +40,19 @@ protected:
         audio->Init();
         runtime = std::make_unique<Engine::Runtime>();
         runtime->Clock().SetFixedFrameDelta(1.0 / 60.0);
-        Frostrun::AppServices::Current() = {runtime.get(), data.get(), prefs.get(), audio.get(), 1u, serverUrl, {}, netTimeoutSeconds};
+        curl = std::make_unique<Frostrun::Platform::CurlHttpClient>(
+            Frostrun::Platform::CurlHttpClient::Settings::WithTotalTimeout(netTimeoutSeconds));
+        Frostrun::AppServices::Current() = {.runtime = runtime.get(),
+                                            .dataFolder = data.get(),
+                                            .prefs = prefs.get(),
+                                            .audio = audio.get(),
+                                            .http = http ? http : curl.get(),
+                                            .notifications = &notifications,
+                                            .urlOpener = &urlOpener,
+                                            .clock = clock,
+                                            .seed = 1u,
+                                            .serverUrl = serverUrl,
+                                            .probeUrl = {}};
         Frostrun::RegisterGameComponents();
         ASSERT_TRUE(runtime->GetScene().Load("Game"));
         Step(1);
@@ -51,6 +67,7 @@ protected:
     void TearDown() override {
         runtime.reset();
         Frostrun::AppServices::Current() = {};
+        curl.reset();
         Engine::AudioDevice::SetCurrent(nullptr);
         audio.reset();
         Frostrun::Platform::DeviceInfo::SetCurrent(nullptr);
@@ -61,10 +78,15 @@ protected:
     TempFolder folder;
     std::string serverUrl = "http://127.0.0.1:9/"; // nothing listens there: no server unless a test sets one
     double netTimeoutSeconds = 2;
+    Frostrun::Platform::HttpClient* http = nullptr;        // set before Boot to hand in a double; null: curl
+    const Frostrun::Platform::WallClock* clock = nullptr;  // set before Boot; null: the system clock
+    FrostrunTest::RecordingNotifications notifications;
+    FrostrunTest::RecordingUrlOpener urlOpener;
     Frostrun::Platform::DeviceInfo device;
     std::unique_ptr<Frostrun::Platform::DataFolder> data;
     std::unique_ptr<Frostrun::Platform::PreferenceStore> prefs;
     std::unique_ptr<Engine::AudioDevice> audio;
+    std::unique_ptr<Frostrun::Platform::CurlHttpClient> curl;
     std::unique_ptr<Engine::Runtime> runtime;
     Frostrun::AppMain* app = nullptr;
 };

@@ -12,7 +12,7 @@
 #include "engine/core/Scene.h"
 #include "platform/PreferenceStore.h"
 #include "progression/GiftManager.h"
-#include "progression/WallClock.h"
+#include "platform/ManualWallClock.h"
 #include "services/NotificationManager.h"
 #include "toolbox/LocalizationDatabase.h"
 #include "toolbox/PlayerPrefUtils.h"
@@ -82,7 +82,7 @@ protected:
     }
 
     Frostrun::Platform::PreferenceStore prefs;
-    Frostrun::ManualWallClock clock;
+    FrostrunTest::ManualWallClock clock;
     NotificationRecorder notifications;
     Tinmoth::Toolbox::LocalizationDatabase localization;
     std::unique_ptr<Engine::Runtime> runtime;

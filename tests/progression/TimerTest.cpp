@@ -14,7 +14,7 @@
 #include "progression/DateTimeCountDown.h"
 #include "progression/SimpleGameTimer.h"
 #include "progression/StopWatch.h"
-#include "progression/WallClock.h"
+#include "platform/ManualWallClock.h"
 #include "toolbox/DateTime.h"
 
 namespace {
@@ -77,7 +77,7 @@ TEST(TimerDateTime, SecondsAndSaturation) {
 }
 
 TEST(TimerDateTimeCountDown, FromAMomentAndFromAnInterval) {
-    Frostrun::ManualWallClock clock;
+    FrostrunTest::ManualWallClock clock;
     Frostrun::DateTimeCountDown byInterval(clock, 300.0);
     EXPECT_DOUBLE_EQ(byInterval.Interval(), 300.0);
     EXPECT_EQ(byInterval.CountDownTo(), clock.Now().AddSeconds(300.0));

@@ -9,17 +9,17 @@
 #include <thread>
 
 #include "engine/core/AllocationCounter.h"
-#include "platform/HttpClient.h"
+#include "platform/CurlHttpClient.h"
 #include "platform/TempFolder.h"
 #include "server/GameDataServerProcess.h"
 
-using Frostrun::Platform::HttpClient;
+using Frostrun::Platform::CurlHttpClient;
 using Frostrun::Platform::HttpRequestPtr;
 
 namespace {
 
 // Polls like the frame loop would; the guard only stops a hung test.
-void PollUntilDone(HttpClient& client, const HttpRequestPtr& request) {
+void PollUntilDone(CurlHttpClient& client, const HttpRequestPtr& request) {
     for (int i = 0; i < 20000 && !request->IsDone(); ++i) {
         client.Poll();
         if (!request->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -27,8 +27,8 @@ void PollUntilDone(HttpClient& client, const HttpRequestPtr& request) {
     ASSERT_TRUE(request->IsDone()) << "request never finished: " << request->Url();
 }
 
-HttpClient::Settings ShortTimeouts() {
-    HttpClient::Settings settings;
+CurlHttpClient::Settings ShortTimeouts() {
+    CurlHttpClient::Settings settings;
     settings.connectTimeoutMs = 1000;
     settings.totalTimeoutMs = 2000;
     return settings;
@@ -47,7 +47,7 @@ protected:
 
     FrostrunTest::TempFolder root;
     FrostrunTest::GameDataServerProcess server;
-    HttpClient client{ShortTimeouts()};
+    CurlHttpClient client{ShortTimeouts()};
 };
 
 } // namespace
@@ -58,7 +58,7 @@ TEST_F(GameDataServerRunning, AnswersFilesByFormFieldWithStatus) {
     struct Case {
         const char* name;
         const char* mode;
-        std::vector<HttpClient::Field> fields;
+        std::vector<CurlHttpClient::Field> fields;
         bool bSucceeds;
         long status;
         std::string body;
@@ -105,14 +105,14 @@ TEST_F(GameDataServerRunning, ProbeGetSucceeds) {
 }
 
 TEST(HttpClientServerDown, RefusedPortFailsWithConnectError) {
-    HttpClient client(ShortTimeouts());
+    CurlHttpClient client(ShortTimeouts());
     int port = FrostrunTest::GameDataServerProcess::UnusedPort();
     ASSERT_GT(port, 0);
     HttpRequestPtr request =
         client.PostForm("http://127.0.0.1:" + std::to_string(port) + "/retail/getdata.php", {{"file", "x"}});
     PollUntilDone(client, request);
     EXPECT_FALSE(request->Succeeded());
-    EXPECT_EQ(request->CurlCode(), 7);
+    EXPECT_EQ(request->TransportCode(), 7);
     EXPECT_EQ(request->StatusCode(), 0);
     EXPECT_NE(request->Error().find("curl code 7"), std::string::npos) << request->Error();
 }
@@ -189,14 +189,14 @@ TEST_F(RedirectingServer, RedirectAnswersFailWithoutABody) {
 
 TEST_F(GameDataServerRunning, SlowServerTimesOut) {
     StartServer({"--delay-ms", "3000"});
-    HttpClient::Settings settings;
+    CurlHttpClient::Settings settings;
     settings.connectTimeoutMs = 1000;
     settings.totalTimeoutMs = 300;
     client.SetSettings(settings);
     HttpRequestPtr request = client.PostForm(GetDataUrl(), {{"file", "gamedata/characters.json"}});
     PollUntilDone(client, request);
     EXPECT_FALSE(request->Succeeded());
-    EXPECT_EQ(request->CurlCode(), 28);
+    EXPECT_EQ(request->TransportCode(), 28);
     EXPECT_EQ(request->Body(), "");
 }
 
@@ -214,7 +214,7 @@ TEST_F(GameDataServerRunning, BodyOverTheLimitFailsTheRequest) {
     StartServer();
     root.WriteRaw("retail/gamedata/big.json", std::string(64 * 1024, 'a'));
     root.WriteRaw("retail/gamedata/fits.json", std::string(1000, 'b'));
-    HttpClient::Settings settings = ShortTimeouts();
+    CurlHttpClient::Settings settings = ShortTimeouts();
     settings.maxBodyBytes = 16 * 1024;
     client.SetSettings(settings);
 
@@ -231,7 +231,7 @@ TEST_F(GameDataServerRunning, BodyOverTheLimitFailsTheRequest) {
 
 TEST_F(GameDataServerRunning, EndlessBodyFailsAtTheLimit) {
     StartServer({"--endless"});
-    HttpClient::Settings settings = ShortTimeouts();
+    CurlHttpClient::Settings settings = ShortTimeouts();
     settings.maxBodyBytes = 256 * 1024;
     client.SetSettings(settings);
     HttpRequestPtr request = client.PostForm(GetDataUrl(), {{"file", "gamedata/characters.json"}});
@@ -245,7 +245,7 @@ TEST_F(GameDataServerRunning, DestroyingTheClientCancelsRequestsInFlight) {
     StartServer({"--delay-ms", "2000"});
     HttpRequestPtr request;
     {
-        HttpClient shortLived(ShortTimeouts());
+        CurlHttpClient shortLived(ShortTimeouts());
         request = shortLived.PostForm(GetDataUrl(), {{"file", "gamedata/characters.json"}});
         shortLived.Poll();
         EXPECT_EQ(shortLived.InFlight(), 1u);
@@ -257,7 +257,7 @@ TEST_F(GameDataServerRunning, DestroyingTheClientCancelsRequestsInFlight) {
 }
 
 TEST(HttpClientAddresses, OnlyHttpAndHttpsAreRequested) {
-    HttpClient client(ShortTimeouts());
+    CurlHttpClient client(ShortTimeouts());
     const char* refused[] = {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", ""};
     for (const char* url : refused) {
         SCOPED_TRACE(url);

@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "platform/DataFolder.h"
-#include "platform/HttpClient.h"
+#include "platform/CurlHttpClient.h"
 #include "platform/TempFolder.h"
 #include "server/Server.h"
 
@@ -41,7 +41,7 @@ protected:
     }
 
     FrostrunTest::TempFolder folder;
-    Frostrun::Platform::HttpClient http;
+    Frostrun::Platform::CurlHttpClient http;
     std::unique_ptr<Frostrun::Platform::DataFolder> data;
     std::unique_ptr<Server> server;
 };

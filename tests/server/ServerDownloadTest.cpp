@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "platform/DataFolder.h"
-#include "platform/HttpClient.h"
+#include "platform/CurlHttpClient.h"
 #include "platform/TempFolder.h"
 #include "server/GameDataServerProcess.h"
 #include "server/Server.h"
@@ -35,10 +35,10 @@ protected:
         std::filesystem::create_directories(serverRoot / "retail/gamedata/levels");
         std::filesystem::create_directories(serverRoot / "dev/gamedata");
         runtime.Clock().SetFixedFrameDelta(1.0 / 60.0);
-        Frostrun::Platform::HttpClient::Settings settings;
+        Frostrun::Platform::CurlHttpClient::Settings settings;
         settings.connectTimeoutMs = 1000;
         settings.totalTimeoutMs = 500;
-        http = std::make_unique<Frostrun::Platform::HttpClient>(settings);
+        http = std::make_unique<Frostrun::Platform::CurlHttpClient>(settings);
     }
     void StartServer(const std::vector<std::string>& flags = {}) {
         ASSERT_TRUE(process.Start(serverRoot.Path(), flags));
@@ -80,7 +80,7 @@ protected:
     FrostrunTest::GameDataServerProcess process;
     std::string baseUrl = "http://127.0.0.1:" + std::to_string(FrostrunTest::GameDataServerProcess::UnusedPort()) + "/";
     Engine::Runtime runtime;
-    std::unique_ptr<Frostrun::Platform::HttpClient> http;
+    std::unique_ptr<Frostrun::Platform::CurlHttpClient> http;
     std::unique_ptr<Frostrun::Platform::DataFolder> data;
     std::unique_ptr<Server> client;
 };

@@ -1,27 +1,18 @@
-// Where the game reads the date-time now: the system clock in the game, a
-// ManualWallClock in tests and tools. The gift timer counts down against it.
+// A wall clock that only moves when told: the gift timer and its countdowns run
+// against it in tests.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/WallClock.h"
 #include "toolbox/DateTime.h"
 
-namespace Frostrun {
+namespace FrostrunTest {
 
-class WallClock {
+class ManualWallClock : public Frostrun::Platform::WallClock {
 public:
-    virtual ~WallClock() = default;
-    virtual int64_t UtcNowTicks() const = 0;
-    virtual int64_t LocalOffsetTicks() const = 0; // local time minus UTC
+    using DateTime = Frostrun::DateTime;
 
-    DateTime Now() const { return DateTime(UtcNowTicks(), DateTime::Kind::Local); }
-
-    static const WallClock& System();
-};
-
-// A clock that only moves when told.
-class ManualWallClock : public WallClock {
-public:
     explicit ManualWallClock(DateTime now = DateTime::FromUnixSeconds(1'700'000'000.0, DateTime::Kind::Local),
                              int64_t localOffsetTicks = 0)
         : mNow(now.UtcTicks()), mLocalOffset(localOffsetTicks) {}
@@ -29,6 +20,7 @@ public:
     int64_t UtcNowTicks() const override { return mNow; }
     int64_t LocalOffsetTicks() const override { return mLocalOffset; }
 
+    DateTime Now() const { return DateTime::Now(*this); }
     void Set(DateTime now) { mNow = now.UtcTicks(); }
     void AdvanceSeconds(double seconds) { mNow = DateTime(mNow, DateTime::Kind::Utc).AddSeconds(seconds).UtcTicks(); }
     void SetLocalOffsetTicks(int64_t ticks) { mLocalOffset = ticks; }
@@ -38,4 +30,4 @@ private:
     int64_t mLocalOffset; // ticks
 };
 
-} // namespace Frostrun
+} // namespace FrostrunTest
