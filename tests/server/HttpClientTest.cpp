@@ -151,7 +151,7 @@ protected:
     httplib::Server mServer;
     std::thread mThread;
     int mPort = 0;
-    HttpClient mClient{ShortTimeouts()};
+    CurlHttpClient mClient{ShortTimeouts()};
 };
 } // namespace
 
@@ -183,7 +183,7 @@ TEST_F(RedirectingServer, RedirectAnswersFailWithoutABody) {
         EXPECT_EQ(request->StatusCode(), c.status);
         EXPECT_EQ(request->Body(), c.body);
         EXPECT_EQ(request->Error(), c.error);
-        EXPECT_EQ(request->CurlCode(), 0);
+        EXPECT_EQ(request->TransportCode(), 0);
     }
 }
 
