@@ -54,6 +54,22 @@ Json LoadTemplateJson(const std::string& name) {
     return parsed.value ? std::move(*parsed.value) : Json();
 }
 
+// Templates the scene files place by name ({"template": "_scenery/Surroundings"}).
+std::set<std::string> TemplatesPlacedByScenes() {
+    std::set<std::string> placed;
+    for (const auto& entry : std::filesystem::directory_iterator(AssetPath("scenes"))) {
+        if (entry.path().extension() != ".json") continue;
+        auto parsed = JsonReader::Parse(ReadText(entry.path().string()), Engine::JsonEscapes::AsWritten);
+        if (!parsed.value) continue;
+        JsonReader::ForEachChild(*parsed.value, [&](const Json& root) {
+            Walk(root, [&](const Json& n) {
+                if (!StringMember(n, "template").empty()) placed.insert(StringMember(n, "template"));
+            });
+        });
+    }
+    return placed;
+}
+
 class ShippedCatalogue : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -325,6 +341,7 @@ TEST_F(ShippedCatalogue, EveryShippedTemplateIsNamedByTheData) {
     // An unreferenced file usually means a misspelt name in a manifest.
     std::set<std::string> referenced = mAssetNames;
     for (const Json& c : mCharacters) referenced.insert(StringMember(c, "assetname"));
+    for (const std::string& name : TemplatesPlacedByScenes()) referenced.insert(name);
     for (const std::string& name : ShippedTemplateNames()) {
         const std::string broken = "_Broken";
         const bool bBrokenVersion = name.size() > broken.size() &&
