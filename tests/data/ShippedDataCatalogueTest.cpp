@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "app/GameComponents.h"
 #include "data/ShippedData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -372,6 +373,7 @@ TEST_F(ShippedCatalogue, SiblingsHaveDistinctNamesSoPathsResolve) {
 }
 
 TEST(ShippedTemplates, EveryTemplateBuildsWithoutErrors) {
+    Frostrun::RegisterGameComponents(); // the components the game's templates name
     Engine::Resources::SetRoot(FROSTRUN_ASSET_DIR);
     Engine::Runtime runtime;
     for (const std::string& name : ShippedTemplateNames()) {
