@@ -304,6 +304,7 @@ int GameApp::Run(const CommandLine& options) {
 
     std::string sceneName = options.sceneName.empty() ? std::string(BOOT_SCENE) : options.sceneName;
     if (sceneName == "gallery") sceneName = "Gallery";
+    if (sceneName == "showroom") sceneName = "Showroom";
     if (sceneName == "boot") sceneName = BOOT_SCENE;
     if (sceneName == "game") sceneName = "Game";
     if (!runtime.GetScene().Load(sceneName)) {

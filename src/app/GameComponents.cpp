@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkyGradient.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -65,6 +66,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Engine::RigidBody>("RigidBody");
     ComponentRegistry::Register<Engine::Camera>("Camera");
     ComponentRegistry::Register<Engine::DirectionalLight>("DirectionalLight");
+    ComponentRegistry::Register<Engine::SkyGradient>("SkyGradient");
     ComponentRegistry::Register<Engine::Canvas>("Canvas");
     ComponentRegistry::Register<Engine::RectTransform>("RectTransform");
     ComponentRegistry::Register<Engine::UiImage>("UiImage");

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "app/GameComponents.h"
 #include "data/ShippedData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -52,6 +53,22 @@ Json LoadTemplateJson(const std::string& name) {
     auto parsed = JsonReader::Parse(ReadText(AssetPath("resources/" + name + ".json")), Engine::JsonEscapes::AsWritten);
     EXPECT_TRUE(parsed.value.has_value()) << name << ": " << parsed.error;
     return parsed.value ? std::move(*parsed.value) : Json();
+}
+
+// Templates the scene files place by name ({"template": "_scenery/Surroundings"}).
+std::set<std::string> TemplatesPlacedByScenes() {
+    std::set<std::string> placed;
+    for (const auto& entry : std::filesystem::directory_iterator(AssetPath("scenes"))) {
+        if (entry.path().extension() != ".json") continue;
+        auto parsed = JsonReader::Parse(ReadText(entry.path().string()), Engine::JsonEscapes::AsWritten);
+        if (!parsed.value) continue;
+        JsonReader::ForEachChild(*parsed.value, [&](const Json& root) {
+            Walk(root, [&](const Json& n) {
+                if (!StringMember(n, "template").empty()) placed.insert(StringMember(n, "template"));
+            });
+        });
+    }
+    return placed;
 }
 
 class ShippedCatalogue : public ::testing::Test {
@@ -325,6 +342,7 @@ TEST_F(ShippedCatalogue, EveryShippedTemplateIsNamedByTheData) {
     // An unreferenced file usually means a misspelt name in a manifest.
     std::set<std::string> referenced = mAssetNames;
     for (const Json& c : mCharacters) referenced.insert(StringMember(c, "assetname"));
+    for (const std::string& name : TemplatesPlacedByScenes()) referenced.insert(name);
     for (const std::string& name : ShippedTemplateNames()) {
         const std::string broken = "_Broken";
         const bool bBrokenVersion = name.size() > broken.size() &&
@@ -355,6 +373,7 @@ TEST_F(ShippedCatalogue, SiblingsHaveDistinctNamesSoPathsResolve) {
 }
 
 TEST(ShippedTemplates, EveryTemplateBuildsWithoutErrors) {
+    Frostrun::RegisterGameComponents(); // the components the game's templates name
     Engine::Resources::SetRoot(FROSTRUN_ASSET_DIR);
     Engine::Runtime runtime;
     for (const std::string& name : ShippedTemplateNames()) {

@@ -62,6 +62,34 @@ void main() {
 }
 )";
 
+// A full-frame quad from gl_VertexID (no buffers); each corner carries its view ray.
+const char* SKY_VERTEX = R"(
+precision highp float;
+uniform vec3 uRays[4]; // bottom-left, bottom-right, top-left, top-right
+out vec3 vRay;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID % 2), float(gl_VertexID / 2));
+    vRay = uRays[gl_VertexID];
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* SKY_FRAGMENT = R"(
+precision mediump float;
+in vec3 vRay;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform float uHeight; // radians
+layout(location = 0) out vec4 oColor;
+void main() {
+    float elevation = asin(clamp(normalize(vRay).y, -1.0, 1.0));
+    float t = clamp(elevation / uHeight, 0.0, 1.0);
+    // Eased so the pale band hugs the horizon and the blue deepens quickly above it.
+    t = 1.0 - (1.0 - t) * (1.0 - t);
+    oColor = vec4(mix(uHorizon, uZenith, t), 1.0);
+}
+)";
+
 const char* UI_VERTEX = R"(
 precision highp float;
 layout(location = 0) in vec2 aPosition;
@@ -163,6 +191,13 @@ bool GlRenderBackend::Init(std::string& error) {
     if (!mSceneProgram) return false;
     mUiProgram = LinkProgram(versionLine, UI_VERTEX, UI_FRAGMENT, error);
     if (!mUiProgram) return false;
+    mSkyProgram = LinkProgram(versionLine, SKY_VERTEX, SKY_FRAGMENT, error);
+    if (!mSkyProgram) return false;
+    mSkyRaysLocation = glGetUniformLocation(mSkyProgram, "uRays");
+    mSkyZenithLocation = glGetUniformLocation(mSkyProgram, "uZenith");
+    mSkyHorizonLocation = glGetUniformLocation(mSkyProgram, "uHorizon");
+    mSkyHeightLocation = glGetUniformLocation(mSkyProgram, "uHeight");
+    glGenVertexArrays(1, &mSkyVertexArray); // core profile draws need one bound, even empty
 
     mViewLocation = glGetUniformLocation(mSceneProgram, "uView");
     mProjectionLocation = glGetUniformLocation(mSceneProgram, "uProjection");
@@ -219,7 +254,10 @@ void GlRenderBackend::Release() {
     if (mUiVertexArray) glDeleteVertexArrays(1, &mUiVertexArray);
     if (mSceneProgram) glDeleteProgram(mSceneProgram);
     if (mUiProgram) glDeleteProgram(mUiProgram);
+    if (mSkyProgram) glDeleteProgram(mSkyProgram);
+    if (mSkyVertexArray) glDeleteVertexArrays(1, &mSkyVertexArray);
     mWhiteTexture = mInstanceBuffer = mUiBuffer = mUiVertexArray = mSceneProgram = mUiProgram = 0;
+    mSkyProgram = mSkyVertexArray = 0;
 }
 
 void GlRenderBackend::UploadMeshes(const MeshCache& meshes) {
@@ -272,8 +310,30 @@ void GlRenderBackend::Draw(const RenderFrame& frame) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame.bSky) DrawSky(frame);
     if (frame.meshes && !frame.batches.empty()) DrawScene(frame);
     if (frame.ui && !frame.ui->quads.empty()) DrawUi(frame);
+}
+
+void GlRenderBackend::DrawSky(const RenderFrame& frame) {
+    float rays[12];
+    for (int i = 0; i < 4; ++i) {
+        rays[i * 3] = frame.skyRays[i].x;
+        rays[i * 3 + 1] = frame.skyRays[i].y;
+        rays[i * 3 + 2] = frame.skyRays[i].z;
+    }
+    glUseProgram(mSkyProgram);
+    glUniform3fv(mSkyRaysLocation, 4, rays);
+    glUniform3f(mSkyZenithLocation, frame.skyZenith.r, frame.skyZenith.g, frame.skyZenith.b);
+    glUniform3f(mSkyHorizonLocation, frame.skyHorizon.r, frame.skyHorizon.g, frame.skyHorizon.b);
+    glUniform1f(mSkyHeightLocation, frame.skyHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(mSkyVertexArray);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++mDrawCalls;
+    glBindVertexArray(0);
 }
 
 void GlRenderBackend::DrawScene(const RenderFrame& frame) {

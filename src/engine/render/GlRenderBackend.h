@@ -1,5 +1,5 @@
-// The OpenGL 3.3 core backend (shaders kept GLSL ES 3.00 compatible): uploads
-// meshes once, draws each batch as one instanced call with light and fog, then
+// The OpenGL 3.3 core backend (shaders kept GLSL ES 3.00 compatible): draws the
+// sky gradient, uploads meshes once, draws each batch as one instanced call with light and fog, then
 // the UI quads with scissor clipping and alpha blending. Made by
 // Renderer::CreateGl while the window's context is current.
 #pragma once
@@ -52,6 +52,7 @@ private:
     GlRenderBackend() = default;
     bool Init(std::string& error);
     void UploadMeshes(const MeshCache& meshes);
+    void DrawSky(const RenderFrame& frame);
     void DrawScene(const RenderFrame& frame);
     void DrawUi(const RenderFrame& frame);
     void Release();
@@ -61,6 +62,9 @@ private:
     std::uint32_t mMeshSerial = 0;     // the cache mMeshes came from; 0 means none
     unsigned mSceneProgram = 0;
     unsigned mUiProgram = 0;
+    unsigned mSkyProgram = 0;
+    unsigned mSkyVertexArray = 0; // empty: the sky quad comes from gl_VertexID
+    int mSkyRaysLocation = -1, mSkyZenithLocation = -1, mSkyHorizonLocation = -1, mSkyHeightLocation = -1;
     int mViewLocation = -1, mProjectionLocation = -1, mLightDirectionLocation = -1, mLightColorLocation = -1,
         mAmbientLocation = -1, mFogColorLocation = -1, mFogLocation = -1, mUiProjectionLocation = -1,
         mUiTextureLocation = -1;

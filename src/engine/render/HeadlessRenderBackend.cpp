@@ -13,8 +13,8 @@ std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.
 } // namespace
 
 void HeadlessRenderBackend::Draw(const RenderFrame& frame) {
-    // One call per batch, and one per run of UI quads sharing a texture and clip, as GL draws them.
-    int calls = static_cast<int>(frame.batches.size());
+    // One call for the sky, one per batch, and one per run of UI quads sharing a texture and clip, as GL draws them.
+    int calls = static_cast<int>(frame.batches.size()) + (frame.bSky ? 1 : 0);
     if (frame.ui) {
         const std::vector<UiQuad>& quads = frame.ui->quads;
         for (std::size_t i = 0; i < quads.size(); ++i)

@@ -1,5 +1,5 @@
 // One frame as the renderer hands it to a backend: camera, light and fog, the
-// instances grouped into batches (opaque first, then transparent back to
+// sky, the instances grouped into batches (opaque first, then transparent back to
 // front), and the UI list drawn on top. Filled by Renderer, read by backends and tests.
 #pragma once
 
@@ -38,6 +38,12 @@ struct RenderFrame {
     bool bFog = false;
     Color fogColor;
     float fogStart = 0, fogEnd = 0; // metres from the camera
+
+    // The sky gradient drawn behind the scene; without one the frame shows clearColor.
+    bool bSky = false;
+    Color skyZenith, skyHorizon;
+    float skyHeight = 1.0f;  // radians above the horizon where the zenith colour is full
+    Vec3 skyRays[4];         // world directions through the frame's corners: bottom-left, bottom-right, top-left, top-right
 
     std::vector<InstanceData> instances; // reserved; refilled, not freed, each frame
     std::vector<DrawBatch> batches;

@@ -15,6 +15,7 @@
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/HeadlessRenderBackend.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkyGradient.h"
 
 namespace Engine {
 
@@ -84,6 +85,25 @@ void Renderer::SetUpCamera(const Scene* scene, int width, int height) {
     mFrame.fogColor = camera.fogColor;
     mFrame.fogStart = camera.fogStart;
     mFrame.fogEnd = camera.fogEnd;
+
+    const SkyGradient* sky = scene ? SkyGradient::Main(*scene) : nullptr;
+    mFrame.bSky = sky != nullptr;
+    if (sky) {
+        const SkyGradient::Settings& s = sky->GetSettings();
+        mFrame.skyZenith = s.zenith;
+        mFrame.skyHorizon = s.horizon;
+        mFrame.skyHeight = s.height * DEG_TO_RAD;
+        // The course fades into the sky rather than into a wall of another colour.
+        mFrame.fogColor = s.horizon;
+        mFrame.clearColor = s.horizon;
+        Vec3 forward = rotation * Vec3::Forward();
+        Vec3 right = rotation * Vec3::Right() * (mTanHalfFovY * mAspect);
+        Vec3 up = rotation * Vec3::Up() * mTanHalfFovY;
+        mFrame.skyRays[0] = forward - right - up;
+        mFrame.skyRays[1] = forward + right - up;
+        mFrame.skyRays[2] = forward - right + up;
+        mFrame.skyRays[3] = forward + right + up;
+    }
 
     DirectionalLight::Settings light;
     Vec3 shines = Vec3{0.35f, -1.0f, 0.55f}.Normalized(); // a high morning sun from behind the camera

@@ -1,6 +1,7 @@
 // Draws a scene each frame: collects the enabled MeshRenderers into instance
 // batches (one draw call per mesh, transparent ones after, back to front),
-// lights and fogs them through the main Camera and DirectionalLight, then draws
+// lights and fogs them through the main Camera and DirectionalLight over the
+// scene's SkyGradient (when it has one), then draws
 // the UI list on top; takes screenshots. The program makes one per window
 // (GL) or one for --headless; tests make headless ones.
 #pragma once

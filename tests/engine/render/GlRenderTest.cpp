@@ -18,6 +18,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkyGradient.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
@@ -195,6 +196,36 @@ TEST_F(GlScene, FogDarkensWithDistance) {
     camera->SetSettings(settings);
     Draw();
     ExpectNear(At(0.5f, 0.5f), {255, 0, 0});
+}
+
+// The sky replaces the clear colour: deep blue at the top of a level view, the
+// horizon colour across the middle, and a far fogged box melts into that horizon.
+TEST_F(GlScene, SkyGradientIsBluerOverheadAndFogTakesTheHorizon) {
+    SkyGradient* sky = scene.CreateGameObject("Sky")->AddComponent<SkyGradient>();
+    SkyGradient::Settings colours;
+    colours.zenith = {0.1f, 0.3f, 0.9f, 1};
+    colours.horizon = {0.9f, 0.9f, 0.85f, 1};
+    colours.height = 30;
+    sky->SetSettings(colours);
+    Camera::Settings settings = camera->GetSettings();
+    settings.fieldOfView = 60; // the top row looks 30 degrees up: the full zenith colour
+    settings.bFog = true;
+    settings.fogColor = Color::Black(); // the sky's horizon must win over this
+    settings.fogStart = 1;
+    settings.fogEnd = 20;
+    camera->SetSettings(settings);
+    Add(MeshKind::Box, {0, -3, 40}, {1, 0, 0, 1})->transform().SetLocalScale({4, 4, 4});
+    Draw();
+    Pixel top = At(0.5f, 0.0f), horizon = At(0.2f, 0.5f), far = At(0.5f, 0.5f + 3.0f / 40.0f / 0.577f / 2.0f);
+    EXPECT_GT(top.b - top.r, 150) << top.r << " " << top.g << " " << top.b;
+    EXPECT_LT(std::abs(horizon.b - horizon.r), 20) << horizon.r << " " << horizon.g << " " << horizon.b;
+    EXPECT_GT(top.b - top.r, horizon.b - horizon.r + 100);
+    for (Pixel p : {horizon, far}) {
+        EXPECT_NEAR(p.r, 230, 8);
+        EXPECT_NEAR(p.g, 230, 8);
+        EXPECT_NEAR(p.b, 217, 8);
+    }
+    EXPECT_EQ(renderer->DrawCalls(), 2); // the sky and the box
 }
 
 TEST_F(GlScene, AlphaBlendsOverWhatIsBehind) {

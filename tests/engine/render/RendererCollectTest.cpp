@@ -3,6 +3,7 @@
 // allocate nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/AllocationCounter.h"
@@ -14,6 +15,7 @@
 #include "engine/render/HeadlessRenderBackend.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkyGradient.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/resources/Json.h"
 
@@ -195,6 +197,40 @@ TEST_F(CameraAtOrigin, CameraAndLightSettingsReachTheFrame) {
     // The light shines down, so surfaces facing up are lit: the direction points up.
     EXPECT_NEAR(f.lightDirection.y, 1.0f, 1e-3f);
     EXPECT_FLOAT_EQ(f.lightColor.r, 0.5f);
+}
+
+// A sky turns the fog and the clear colour to its horizon and hands the backend
+// view rays through the frame's corners (camera pitched 20 degrees down).
+TEST_F(CameraAtOrigin, SkyGivesTheFogItsHorizonAndTheCornerRays) {
+    Camera::Settings settings;
+    settings.bFog = true;
+    settings.fogColor = {0.1f, 0.2f, 0.3f, 1};
+    settings.fieldOfView = 60;
+    camera->SetSettings(settings);
+    camera->transform().SetLocalRotation(Quat::Euler(20, 0, 0));
+    Render();
+    EXPECT_FALSE(Frame().bSky);
+    EXPECT_TRUE(SameColor(Frame().fogColor, settings.fogColor));
+    const int callsWithoutSky = renderer->DrawCalls();
+
+    SkyGradient* sky = scene.CreateGameObject("Sky")->AddComponent<SkyGradient>();
+    SkyGradient::Settings colours;
+    colours.horizon = {0.9f, 0.8f, 0.7f, 1};
+    colours.height = 45;
+    sky->SetSettings(colours);
+    Render();
+    const RenderFrame& f = Frame();
+    ASSERT_TRUE(f.bSky);
+    EXPECT_TRUE(SameColor(f.fogColor, colours.horizon));
+    EXPECT_TRUE(SameColor(f.clearColor, colours.horizon));
+    EXPECT_NEAR(f.skyHeight, 45 * DEG_TO_RAD, 1e-5f);
+    EXPECT_EQ(renderer->DrawCalls(), callsWithoutSky + 1);
+    // Top rays look 20 - 30 = 10 degrees up, bottom ones 50 degrees down (at the centre column).
+    auto elevation = [](Vec3 ray) { return std::atan2(ray.y, std::hypot(ray.x, ray.z)) / DEG_TO_RAD; };
+    Vec3 topMiddle = (f.skyRays[2] + f.skyRays[3]) * 0.5f, bottomMiddle = (f.skyRays[0] + f.skyRays[1]) * 0.5f;
+    EXPECT_NEAR(elevation(topMiddle), 10.0f, 0.1f);
+    EXPECT_NEAR(elevation(bottomMiddle), -50.0f, 0.1f);
+    EXPECT_LT(f.skyRays[0].x, f.skyRays[1].x) << "left corners first";
 }
 
 TEST_F(CameraAtOrigin, HighestDepthCameraDraws) {
