@@ -116,7 +116,7 @@ bool LevelBuilder::LoadChunks(const Engine::Json* levelChunkJSON) {
         }
         ++logged;
         if (issue.kind == LevelIssueKind::NegativeCoordinate) Engine::Log::Error(issue.problem);
-        else Engine::Log::Warning("LoadChunk: chunk " + issue.chunk + ": " + issue.problem);
+        else Engine::Log::Warning("LoadChunk: " + issue.chunk + ": " + issue.problem);
     };
     std::vector<LevelChunk> chunks;
     LevelFile::Read(*levelChunkJSON, mCatalogue, chunks, logIssue);

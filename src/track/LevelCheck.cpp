@@ -20,7 +20,7 @@ namespace {
 constexpr std::uintmax_t MAX_FILE_BYTES = 64u << 20;
 
 std::string Label(const LevelChunk& chunk) {
-    return "\"" + LevelFile::Printable(chunk.mName) + "\" (element " + std::to_string(chunk.mElement) + ")";
+    return "chunk \"" + LevelFile::Printable(chunk.mName) + "\" (element " + std::to_string(chunk.mElement) + ")";
 }
 
 bool HasObject(const LevelChunk& chunk, std::string_view name) {
@@ -38,7 +38,7 @@ public:
         if (mLines.size() < LevelCheck::MAX_LINES_PER_FILE) mLines.push_back(mFile + ": " + text);
         else ++mUnlisted;
     }
-    void Chunk(const std::string& label, const std::string& problem) { Add("chunk " + label + ": " + problem); }
+    void Chunk(const std::string& label, const std::string& problem) { Add(label + ": " + problem); }
     std::vector<std::string> Take() {
         if (mUnlisted) mLines.push_back(mFile + ": " + std::to_string(mUnlisted) + " more problems not listed");
         return std::move(mLines);

@@ -27,8 +27,10 @@ public:
                         std::set<std::string> knownFiles = {})
         : mCatalogue(catalogue), mEndlessFiles(std::move(endlessFiles)), mKnownFiles(std::move(knownFiles)) {}
 
-    // Lines "<file>: chunk \"<name>\" (element <i>): <problem>" or, for the
-    // whole level, "<file>: <problem>". Empty when the level is clean.
+    // Lines "<file>: chunk \"<name>\" (element <i>): <problem>" ("<file>:
+    // element <i>: ..." for a chunk without a name) or, for the whole level,
+    // "<file>: <problem>". fileName (no folder) is looked up in the world map.
+    // Empty when the level is clean.
     std::vector<std::string> CheckText(std::string_view fileLabel, std::string_view fileName, std::string_view text) const;
     std::vector<std::string> CheckFile(const std::string& path) const;
 

@@ -55,7 +55,7 @@ std::string Cell(double x, double y) {
 
 std::string ChunkLabel(const std::string* name, std::int32_t element) {
     const std::string at = "element " + std::to_string(element);
-    return name ? "\"" + LevelFile::Printable(*name) + "\" (" + at + ")" : at;
+    return name ? "chunk \"" + LevelFile::Printable(*name) + "\" (" + at + ")" : at;
 }
 
 } // namespace

@@ -46,7 +46,7 @@ enum class LevelIssueKind {
 struct LevelIssue {
     LevelIssueKind kind;
     std::int32_t element = -1;  // position of the chunk in the array; -1 for the whole file
-    std::string chunk;          // "\"name\" (element 3)", or "element 3" when it has no metadata
+    std::string chunk;          // "chunk \"name\" (element 3)", or "element 3" without a name
     std::string problem;        // what is wrong, with the object and its cell
 };
 
