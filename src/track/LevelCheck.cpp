@@ -133,6 +133,14 @@ std::vector<std::string> LevelCheck::CheckText(std::string_view fileLabel, std::
         report.Add("endless level has no sequence to choose after the run-in");
         return report.Take();
     }
+    for (const LevelChunk& chunk : chunks) {
+        const LevelChunk& first = *firstChunk[chunk.mSequence];
+        if (&first != &chunk && (chunk.mMinDist != first.mMinDist || chunk.mMaxDist != first.mMaxDist))
+            report.Chunk(Label(chunk), "endless window " + std::to_string(chunk.mMinDist) + "-" +
+                                           std::to_string(chunk.mMaxDist) + " is not used: sequence " +
+                                           std::to_string(chunk.mSequence) + " is chosen by its first chunk's " +
+                                           std::to_string(first.mMinDist) + "-" + std::to_string(first.mMaxDist));
+    }
     std::vector<std::pair<std::uint64_t, std::uint64_t>> windows;
     for (std::size_t position = 1; position < order.size(); ++position) {
         const LevelChunk& first = *firstChunk[order[position]];

@@ -103,6 +103,12 @@ TEST(LevelCheckProblems, EachProblemIsOneLineNamingFileAndChunk) {
          {R"(lvl.json: chunk "c" (element 3): endless window has mindistance 700 above maxdistance 600)",
           "lvl.json: no endless sequence covers distances 0 to 49",
           "lvl.json: no endless sequence covers distances 301 to 399"}},
+        {"endless window of a later chunk",
+         R"([{"metadata": {"name": "runin", "sequence": 0}, "grid": []},
+             {"metadata": {"name": "a", "sequence": 1, "mindistance": 0, "maxdistance": 300}, "grid": []},
+             {"metadata": {"name": "a2", "sequence": 1, "mindistance": 500, "maxdistance": 600}, "grid": []}])",
+         true,
+         {R"(lvl.json: chunk "a2" (element 2): endless window 500-600 is not used: sequence 1 is chosen by its first chunk's 0-300)"}},
         {"endless with only a run-in", R"([{"metadata": {"name": "runin", "sequence": 0}, "grid": []}])", true,
          {"lvl.json: endless level has no sequence to choose after the run-in"}},
     };
