@@ -20,7 +20,8 @@ const char* CommandLine::Usage() {
            "                [--frames N] [--language NAME] [--script FILE] [--stats FILE]\n"
            "                [--server URL] [--probe-url URL] [--net-timeout SECONDS]\n"
            "                [--window WIDTHxHEIGHT] [--scene boot|game|gallery|showroom]\n"
-           "       frostrun --help-script [--markdown]   (the automation script's steps)\n";
+           "       frostrun --help-script [--markdown]   (the automation script's steps)\n"
+           "       frostrun [--assets DIR] --check-level FILE...\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -63,6 +64,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             if (!value(out.windowSize)) return false;
         } else if (flag == "--scene") {
             if (!value(out.sceneName)) return false;
+        } else if (flag == "--check-level") {
+            while (i + 1 < args.size() && !args[i + 1].starts_with("--")) out.checkLevelFiles.push_back(args[++i]);
+            if (out.checkLevelFiles.empty()) {
+                error = "--check-level needs at least one level file";
+                return false;
+            }
         } else if (flag == "--probe-url") {
             if (!value(out.probeUrl)) return false;
         } else if (flag == "--net-timeout") {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -39,7 +40,9 @@
 #include "platform/PreferenceStore.h"
 #include "platform/UrlOpener.h"
 #include "platform/WallClock.h"
+#include "progression/GameMap.h"
 #include "toolbox/LocalizationDatabase.h"
+#include "track/LevelCheck.h"
 
 namespace Frostrun {
 
@@ -162,6 +165,20 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     return text.str();
 }
 
+// --check-level: the world map says which level files are endless.
+int CheckLevels(const std::vector<std::string>& files) {
+    GameMap gameMap;
+    if (std::optional<std::string> text = Engine::Resources::LoadText("data/worlds.json"))
+        if (std::optional<Engine::Json> worlds = Engine::JsonReader::Parse(*text).value) gameMap.LoadWorlds(&*worlds);
+    std::set<std::string> endless, known;
+    for (const WorldInfo& world : gameMap.Worlds())
+        for (const LevelInfo& level : world.Levels()) {
+            known.insert(level.LevelFilename());
+            if (level.Endless()) endless.insert(level.LevelFilename());
+        }
+    return LevelCheck::RunCommand(files, std::move(endless), std::move(known), stdout);
+}
+
 } // namespace
 
 int GameApp::Main(int argc, char** argv) {
@@ -202,6 +219,7 @@ int GameApp::Run(const CommandLine& options) {
     }
 
     Engine::Resources::SetRoot(options.assetDir.empty() ? std::string(FROSTRUN_ASSET_DIR) : options.assetDir);
+    if (!options.checkLevelFiles.empty()) return CheckLevels(options.checkLevelFiles);
 
     Platform::DeviceInfo& device = Platform::DeviceInfo::Current();
     device.SetHeadless(options.bHeadless);
