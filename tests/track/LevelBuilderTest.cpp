@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "platform/DataFolder.h"
-#include "platform/HttpClient.h"
+#include "platform/RecordingHttpClient.h"
 #include "platform/TempFolder.h"
 #include "progression/GameMap.h"
 #include "server/Server.h"
@@ -268,7 +268,7 @@ protected:
     }
 
     FrostrunTest::TempFolder folder;
-    Frostrun::Platform::HttpClient http;
+    FrostrunTest::RecordingHttpClient http; // nothing is downloaded here
     std::unique_ptr<Frostrun::Platform::DataFolder> data;
     std::unique_ptr<VelmoraServer::Server> server;
     std::map<std::pair<int, int>, std::string> files;
