@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "platform/DataFolder.h"
+#include "platform/DiskDataFolder.h"
 #include "platform/TempFolder.h"
 #include "run/GameMetrics.h"
 #include "run/MetricsFixtures.h"
@@ -39,7 +39,7 @@ protected:
 
     LogCapture capture;
     FrostrunTest::TempFolder temp;
-    Frostrun::Platform::DataFolder folder;
+    Frostrun::Platform::DiskDataFolder folder;
     std::unique_ptr<GameMetrics> store;
 };
 
