@@ -17,16 +17,16 @@
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
 #include "platform/CurlHttpClient.h"
-#include "platform/DataFolder.h"
-#include "platform/PreferenceStore.h"
+#include "platform/DiskDataFolder.h"
+#include "platform/JsonPreferenceStore.h"
 
 namespace {
 
 struct HeadlessGame {
     std::string root;
     explicit HeadlessGame(bool bKeepFolder) : HeadlessGame(bKeepFolder, 0) {}
-    std::unique_ptr<Frostrun::Platform::DataFolder> data;
-    std::unique_ptr<Frostrun::Platform::PreferenceStore> prefs;
+    std::unique_ptr<Frostrun::Platform::DiskDataFolder> data;
+    std::unique_ptr<Frostrun::Platform::JsonPreferenceStore> prefs;
     std::unique_ptr<Engine::AudioDevice> audio;
     Frostrun::Platform::CurlHttpClient http;
     std::unique_ptr<Engine::Runtime> runtime;
@@ -37,8 +37,8 @@ struct HeadlessGame {
         root = (std::filesystem::temp_directory_path() / "frostrun-bench").string();
         if (!bKeepFolder) std::filesystem::remove_all(root);
         Engine::Resources::SetRoot(FROSTRUN_ASSET_DIR);
-        data = std::make_unique<Frostrun::Platform::DataFolder>(root);
-        prefs = std::make_unique<Frostrun::Platform::PreferenceStore>(*data);
+        data = std::make_unique<Frostrun::Platform::DiskDataFolder>(root);
+        prefs = std::make_unique<Frostrun::Platform::JsonPreferenceStore>(*data);
         audio = std::make_unique<Engine::AudioDevice>(nullptr);
         Engine::AudioDevice::SetCurrent(audio.get());
         audio->Init();

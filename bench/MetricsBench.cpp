@@ -6,7 +6,7 @@
 
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Log.h"
-#include "platform/DataFolder.h"
+#include "platform/DiskDataFolder.h"
 #include "run/GameMetrics.h"
 
 using Frostrun::GameMetrics;
@@ -36,7 +36,7 @@ void FillHundredLevels(GameMetrics& metrics) {
 
 static void BM_SaveUserMetrics100Levels(benchmark::State& state) {
     BenchFolder temp;
-    Frostrun::Platform::DataFolder folder(temp.path);
+    Frostrun::Platform::DiskDataFolder folder(temp.path);
     GameMetrics metrics(&folder, nullptr);
     FillHundredLevels(metrics);
     for (auto _ : state) benchmark::DoNotOptimize(metrics.SaveUserMetrics());
@@ -45,7 +45,7 @@ BENCHMARK(BM_SaveUserMetrics100Levels);
 
 static void BM_LoadUserMetrics100Levels(benchmark::State& state) {
     BenchFolder temp;
-    Frostrun::Platform::DataFolder folder(temp.path);
+    Frostrun::Platform::DiskDataFolder folder(temp.path);
     GameMetrics metrics(&folder, nullptr);
     FillHundredLevels(metrics);
     metrics.SaveUserMetrics();

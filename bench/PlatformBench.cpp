@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "platform/DataFolder.h"
-#include "platform/PreferenceStore.h"
+#include "platform/DiskDataFolder.h"
+#include "platform/JsonPreferenceStore.h"
 
 // An options-screen save: about twenty keys written atomically (fsync included).
 static void BM_PreferenceStoreSave(benchmark::State& state) {
@@ -17,8 +17,8 @@ static void BM_PreferenceStoreSave(benchmark::State& state) {
     }
     Engine::Log::SetPrintToStderr(false); // the first load warns about the missing file
     {
-        Frostrun::Platform::DataFolder folder(pattern);
-        Frostrun::Platform::PreferenceStore prefs(folder);
+        Frostrun::Platform::DiskDataFolder folder(pattern);
+        Frostrun::Platform::JsonPreferenceStore prefs(folder);
         for (int i = 0; i < 8; ++i) prefs.SetInt("IntKey" + std::to_string(i), i * 11);
         for (int i = 0; i < 8; ++i) prefs.SetFloat("FloatKey" + std::to_string(i), -0.5f * static_cast<float>(i));
         for (int i = 0; i < 4; ++i) prefs.SetString("StringKey" + std::to_string(i), "6f9619ff-8b86-d011-b42d-00c04fc964ff");

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/resources/Json.h"
-#include "platform/DataFolder.h"
+#include "platform/DiskDataFolder.h"
 #include "platform/CurlHttpClient.h"
 #include "server/Manifest.h"
 #include "server/Server.h"
@@ -45,7 +45,7 @@ static void BM_ManifestDiff200(benchmark::State& state) {
         return;
     }
     {
-        Frostrun::Platform::DataFolder folder(pattern);
+        Frostrun::Platform::DiskDataFolder folder(pattern);
         folder.WriteAtomic("gamedata/manifest.json", ManifestOf200(1));
         Frostrun::Platform::CurlHttpClient http;
         VelmoraServer::Server server(folder, http);

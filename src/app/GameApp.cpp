@@ -33,11 +33,11 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "platform/CurlHttpClient.h"
-#include "platform/DataFolder.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/DesktopWindow.h"
 #include "platform/DeviceInfo.h"
-#include "platform/PreferenceStore.h"
+#include "platform/DiskDataFolder.h"
+#include "platform/JsonPreferenceStore.h"
 #include "platform/UrlOpener.h"
 #include "platform/WallClock.h"
 #include "progression/GameMap.h"
@@ -227,8 +227,8 @@ int GameApp::Run(const CommandLine& options) {
     // Numbers group digits the device's way, whatever language the game shows.
     Tinmoth::Toolbox::LocalizationDatabase::SetNumberLocale(device.Language());
 
-    Platform::DataFolder dataFolder(options.dataDir.empty() ? Platform::DataFolder::DefaultRoot() : options.dataDir);
-    Platform::PreferenceStore prefs(dataFolder);
+    Platform::DiskDataFolder dataFolder(options.dataDir.empty() ? Platform::DiskDataFolder::DefaultRoot() : options.dataDir);
+    Platform::JsonPreferenceStore prefs(dataFolder);
     Platform::CurlHttpClient http(Platform::CurlHttpClient::Settings::WithTotalTimeout(options.netTimeoutSeconds));
     Platform::DesktopNotifications notifications;
     Platform::SdlUrlOpener urlOpener;

@@ -1,8 +1,11 @@
 // The host's platform services as the controller uses them: the data chain's
 // requests through the HTTP client, gift notifications, the wall clock, the URL
-// opener, and GameApp::Run putting the previous services back however it ends.
+// opener, the preference store's saves, and GameApp::Run putting the previous
+// services back however it ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,10 +19,12 @@
 #include "engine/tween/TweenRunner.h"
 #include "platform/ManualWallClock.h"
 #include "platform/RecordingHttpClient.h"
+#include "platform/RecordingPreferences.h"
 #include "progression/GiftManager.h"
 #include "rider/PointScale.h"
 #include "run/GameMetrics.h"
 #include "toolbox/LocalizationDatabase.h"
+#include "toolbox/PlayerPrefUtils.h"
 
 using Engine::LogLevel;
 
@@ -107,6 +112,47 @@ TEST_F(HostServices, SuspendSchedulesTheGiftNotificationForTheCountdownsEnd) {
     runtime->Resume();
     EXPECT_EQ(notifications.calls.back(), "clear");
     EXPECT_TRUE(notifications.Pending().empty());
+}
+
+TEST_F(HostServices, SuspendAndQuitSaveThePreferencesAfterTheGiftState) {
+    FrostrunTest::RecordingPreferences recordedPrefs;
+    recordedPrefs.SetInt(Frostrun::PlayerPrefUtils::FIRST_TIME_TUTORIAL, 1); // the gift countdown runs
+    prefsDouble = &recordedPrefs;
+    http = &recordingHttp;
+    Boot();
+    ASSERT_TRUE(WaitForDataLoad());
+    Frostrun::GiftManager* gift = app->GiftMan();
+    ASSERT_NE(gift, nullptr);
+    ASSERT_TRUE(gift->Timer().has_value());
+
+    struct Case { const char* name; std::function<void()> event; };
+    const Case cases[] = {
+        {"suspend", [this] { runtime->Suspend(); }},
+        {"quit", [this, &recordedPrefs] {
+             runtime->Resume();
+             recordedPrefs.calls.clear();
+             runtime->Shutdown();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recordedPrefs.calls.clear();
+        c.event();
+        // A game killed from here on keeps everything: the save is the last thing the store is asked.
+        ASSERT_FALSE(recordedPrefs.calls.empty());
+        EXPECT_EQ(recordedPrefs.calls.back(), "save");
+        EXPECT_FALSE(recordedPrefs.IsDirty());
+        const auto save = std::find(recordedPrefs.calls.begin(), recordedPrefs.calls.end(), "save");
+        for (const char* key : {Frostrun::PlayerPrefUtils::GIFTMAN_TIME_INDEX, Frostrun::PlayerPrefUtils::GIFTMAN_PAYOUT_INDEX,
+                                Frostrun::PlayerPrefUtils::GIFTMAN_ADVERT_PAYOUT_INDEX,
+                                Frostrun::PlayerPrefUtils::GIFTMAN_DATETIME_REMAINING}) {
+            SCOPED_TRACE(key);
+            const bool bSetBeforeTheSave = std::find(recordedPrefs.calls.begin(), save, std::string("set ") + key) != save;
+            EXPECT_TRUE(bSetBeforeTheSave);
+        }
+        EXPECT_EQ(recordedPrefs.GetString(Frostrun::PlayerPrefUtils::GIFTMAN_DATETIME_REMAINING),
+                  std::to_string(gift->Timer()->CountDownTo().ToBinary()));
+    }
 }
 
 TEST_F(HostServices, TheGameReachesTheHostsUrlOpener) {

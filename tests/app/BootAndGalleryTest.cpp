@@ -29,8 +29,8 @@ protected:
         Engine::Resources::SetRoot(FROSTRUN_ASSET_DIR);
         device.SetLanguageOverride("en_US");
         Frostrun::Platform::DeviceInfo::SetCurrent(&device);
-        data = std::make_unique<Frostrun::Platform::DataFolder>(folder.Path());
-        prefs = std::make_unique<Frostrun::Platform::PreferenceStore>(*data);
+        data = std::make_unique<Frostrun::Platform::DiskDataFolder>(folder.Path());
+        prefs = std::make_unique<Frostrun::Platform::JsonPreferenceStore>(*data);
         audio = std::make_unique<Engine::AudioDevice>(std::make_unique<Engine::HeadlessAudioBackend>());
         Engine::AudioDevice::SetCurrent(audio.get());
         audio->Init();

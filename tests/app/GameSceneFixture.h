@@ -1,5 +1,5 @@
-// A running game scene in-process: a temporary data folder, preferences, the
-// recording audio device, the HTTP client (curl, or a test's double), recording
+// A running game scene in-process: a temporary data folder, preferences (the
+// JSON store, or a test's double), the recording audio device, the HTTP client (curl, or a test's double), recording
 // notifications and URL opener, and the game scene, stepped at a fixed delta.
 #pragma once
 
@@ -17,9 +17,9 @@
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
 #include "platform/CurlHttpClient.h"
-#include "platform/DataFolder.h"
 #include "platform/DeviceInfo.h"
-#include "platform/PreferenceStore.h"
+#include "platform/DiskDataFolder.h"
+#include "platform/JsonPreferenceStore.h"
 #include "platform/RecordingNotifications.h"
 #include "platform/RecordingUrlOpener.h"
 #include "platform/TempFolder.h"
@@ -33,8 +33,8 @@ protected:
         Engine::Resources::SetRoot(FROSTRUN_ASSET_DIR);
         device.SetLanguageOverride(language);
         Frostrun::Platform::DeviceInfo::SetCurrent(&device);
-        data = std::make_unique<Frostrun::Platform::DataFolder>(folder.Path());
-        prefs = std::make_unique<Frostrun::Platform::PreferenceStore>(*data);
+        data = std::make_unique<Frostrun::Platform::DiskDataFolder>(folder.Path());
+        if (!prefsDouble) prefs = std::make_unique<Frostrun::Platform::JsonPreferenceStore>(*data);
         audio = std::make_unique<Engine::AudioDevice>(std::make_unique<Engine::HeadlessAudioBackend>());
         Engine::AudioDevice::SetCurrent(audio.get());
         audio->Init();
@@ -44,7 +44,7 @@ protected:
             Frostrun::Platform::CurlHttpClient::Settings::WithTotalTimeout(netTimeoutSeconds));
         Frostrun::AppServices::Current() = {.runtime = runtime.get(),
                                             .dataFolder = data.get(),
-                                            .prefs = prefs.get(),
+                                            .prefs = prefsDouble ? prefsDouble : prefs.get(),
                                             .audio = audio.get(),
                                             .http = http ? http : curl.get(),
                                             .notifications = &notifications,
@@ -80,11 +80,12 @@ protected:
     double netTimeoutSeconds = 2;
     Frostrun::Platform::HttpClient* http = nullptr;        // set before Boot to hand in a double; null: curl
     const Frostrun::Platform::WallClock* clock = nullptr;  // set before Boot; null: the system clock
+    Frostrun::Platform::PreferenceStore* prefsDouble = nullptr; // set before Boot to hand in a double; null: `prefs`
     FrostrunTest::RecordingNotifications notifications;
     FrostrunTest::RecordingUrlOpener urlOpener;
     Frostrun::Platform::DeviceInfo device;
-    std::unique_ptr<Frostrun::Platform::DataFolder> data;
-    std::unique_ptr<Frostrun::Platform::PreferenceStore> prefs;
+    std::unique_ptr<Frostrun::Platform::DiskDataFolder> data;
+    std::unique_ptr<Frostrun::Platform::JsonPreferenceStore> prefs; // the JSON store over `folder`; null with a double
     std::unique_ptr<Engine::AudioDevice> audio;
     std::unique_ptr<Frostrun::Platform::CurlHttpClient> curl;
     std::unique_ptr<Engine::Runtime> runtime;

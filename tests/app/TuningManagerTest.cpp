@@ -2,7 +2,7 @@
 
 #include "app/TuningManager.h"
 #include "engine/resources/Json.h"
-#include "platform/DataFolder.h"
+#include "platform/DiskDataFolder.h"
 #include "platform/TempFolder.h"
 
 using Frostrun::TuningData;
@@ -13,7 +13,7 @@ namespace {
 
 struct TuningFixture : ::testing::Test {
     FrostrunTest::TempFolder folder;
-    Frostrun::Platform::DataFolder data{folder.Path()};
+    Frostrun::Platform::DiskDataFolder data{folder.Path()};
     TuningManager tuning{&data};
     int valueCalls = 0;
     int actionCalls = 0;

@@ -5,7 +5,7 @@
 #include "FuzzBudget.h"
 #include "app/TuningManager.h"
 #include "engine/resources/Json.h"
-#include "platform/DataFolder.h"
+#include "platform/DiskDataFolder.h"
 #include "platform/TempFolder.h"
 #include "toolbox/GameInit.h"
 
@@ -37,7 +37,7 @@ TEST(JsonRandomized, LoadersNeverThrowOnDamagedText) {
     std::mt19937 rng(1234);
     FrostrunTest::FuzzBudget budget(400);
     FrostrunTest::TempFolder folder;
-    Frostrun::Platform::DataFolder data(folder.Path());
+    Frostrun::Platform::DiskDataFolder data(folder.Path());
     Frostrun::TuningManager tuning(&data);
     tuning.AddTuningVariable("ui_ok", 0.0f, [&tuning] { (void)tuning.GetValue("ui_ok"); });
     while (budget.Next()) {

@@ -13,7 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "integration/HeadlessGame.h"
-#include "platform/DataFolder.h"
+#include "platform/DiskDataFolder.h"
 #include "run/GameMetrics.h"
 
 using Engine::LogLevel;
@@ -60,7 +60,7 @@ TEST_F(HeadlessRun, KillingTheGameWhileItSavesNeverBreaksTheSaveFile) {
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         RunAndKill(folder / "data", folder / "saver.txt", 80 + static_cast<int>(rng() % 400));
-        Frostrun::Platform::DataFolder data(folder / "data");
+        Frostrun::Platform::DiskDataFolder data(folder / "data");
         Frostrun::GameMetrics metrics(&data, nullptr);
         Engine::LogCapture capture;
         metrics.LoadUserMetrics();
@@ -84,7 +84,7 @@ TEST_F(HeadlessRun, ATruncatedSaveIsKeptAsideAndTheGameStarts) {
 TEST_F(HeadlessRun, MetricAndHighScoreSteps) {
     std::filesystem::create_directories(folder / "data");
     folder.WriteRaw("data/metrics.bin", Fixture("metrics_v4.bin"));
-    Frostrun::Platform::DataFolder data(folder / "data");
+    Frostrun::Platform::DiskDataFolder data(folder / "data");
     Frostrun::GameMetrics metrics(&data, nullptr);
     metrics.LoadUserMetrics();
     int bank = metrics.GetValue<int>(Frostrun::GameMetrics::MetricContainer::MAIN, Frostrun::GameMetrics::PLAYER_COINBANK);

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "platform/PreferenceStore.h"
+#include "platform/JsonPreferenceStore.h"
 #include "progression/GiftManager.h"
 #include "platform/ManualWallClock.h"
 #include "services/NotificationManager.h"
@@ -81,7 +81,7 @@ protected:
         for (int i = 0; i < frames; ++i) runtime->RunFrame();
     }
 
-    Frostrun::Platform::PreferenceStore prefs;
+    Frostrun::Platform::JsonPreferenceStore prefs;
     FrostrunTest::ManualWallClock clock;
     NotificationRecorder notifications;
     Tinmoth::Toolbox::LocalizationDatabase localization;

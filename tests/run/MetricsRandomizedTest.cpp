@@ -6,7 +6,7 @@
 
 #include "FuzzBudget.h"
 #include "engine/core/Log.h"
-#include "platform/DataFolder.h"
+#include "platform/DiskDataFolder.h"
 #include "platform/TempFolder.h"
 #include "run/GameMetrics.h"
 #include "run/MetricsFixtures.h"
@@ -17,7 +17,7 @@ using C = Frostrun::GameMetrics::MetricContainer;
 TEST(MetricsRandomized, DamagedSavesLoadOrAreSetAside) {
     Engine::LogCapture capture;
     FrostrunTest::TempFolder temp;
-    Frostrun::Platform::DataFolder folder(temp.Path());
+    Frostrun::Platform::DiskDataFolder folder(temp.Path());
     Frostrun::SerializeMetricData record = FrostrunTest::FixtureRecord(4);
     for (int i = 0; i < 40; ++i) record.mHighScore->emplace_back(3 + i / 6, 1 + i % 6, 100 * i);
     const std::string valid = Frostrun::MetricsSaveFile::Encode(record);

@@ -2,11 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
-#include "platform/DataFolder.h"
+#include "platform/DiskDataFolder.h"
+#include "platform/RecordingDataFolder.h"
 #include "platform/TempFolder.h"
 #include "run/GameMetrics.h"
 #include "run/MetricsFixtures.h"
@@ -39,7 +43,28 @@ protected:
 
     LogCapture capture;
     FrostrunTest::TempFolder temp;
-    Frostrun::Platform::DataFolder folder;
+    Frostrun::Platform::DiskDataFolder folder;
+    std::unique_ptr<GameMetrics> store;
+};
+
+// A store over the recording data folder, which can be told to refuse writes
+// as a full disk does: the old file stays whole, as after a failed atomic write.
+class DiskFillsUp : public ::testing::Test {
+protected:
+    DiskFillsUp() { store = MakeStore(); }
+
+    std::unique_ptr<GameMetrics> MakeStore() {
+        auto made = std::make_unique<GameMetrics>(&folder, nullptr);
+        made->SetUnlockSources(FrostrunTest::FixtureCatalogue());
+        return made;
+    }
+    int SavedCoins() {
+        auto loaded = MakeStore();
+        loaded->LoadUserMetrics();
+        return loaded->GetValue<int>(C::MAIN, GameMetrics::PLAYER_COINBANK);
+    }
+
+    FrostrunTest::RecordingDataFolder folder;
     std::unique_ptr<GameMetrics> store;
 };
 
@@ -303,4 +328,36 @@ TEST(MetricsWithoutFolder, SaveAndLoadWarnAndGoOn) {
     store.LoadUserMetrics();
     EXPECT_TRUE(capture.HasExact(LogLevel::Warning, "SaveUserMetrics: no data folder, nothing saved"));
     EXPECT_TRUE(capture.HasExact(LogLevel::Warning, "LoadUserMetrics: no data folder, defaults kept"));
+}
+
+TEST_F(DiskFillsUp, AFailedWriteIsReportedAndThePreviousSaveIsKept) {
+    store->HighScores().SetHighScore(1, 1, 500);
+    store->SetValue<int>(C::MAIN, GameMetrics::PLAYER_COINBANK, 777);
+    ASSERT_TRUE(store->SaveUserMetrics());
+    const std::string previous = folder.files.at("metrics.bin");
+
+    folder.FailWritesTo("metrics.bin");
+    store->SetValue<int>(C::MAIN, GameMetrics::PLAYER_COINBANK, 999);
+    struct Case { const char* name; std::function<bool(GameMetrics&)> write; };
+    const Case cases[] = {
+        {"SaveUserMetrics", [](GameMetrics& m) { return m.SaveUserMetrics(); }},
+        {"DeleteUserMetrics", [](GameMetrics& m) { return m.DeleteUserMetrics(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        folder.calls.clear();
+        EXPECT_FALSE(c.write(*store));
+        EXPECT_TRUE(capture.HasExact(LogLevel::Error, std::string(c.name) +
+                                                          ": cannot write the save file: /recording-data/metrics.bin (" +
+                                                          FrostrunTest::RecordingDataFolder::DISK_FULL + ")"));
+        EXPECT_EQ(folder.calls, std::vector<std::string>{"write metrics.bin failed"}) << "nothing else was touched";
+        EXPECT_EQ(folder.files.at("metrics.bin"), previous);
+    }
+    EXPECT_EQ(SavedCoins(), 777);
+
+    // The game went on: once there is room the next save replaces the old one.
+    folder.StopFailing();
+    ASSERT_TRUE(store->SaveUserMetrics());
+    EXPECT_EQ(SavedCoins(), 999);
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "platform/DataFolder.h"
+#include "platform/DiskDataFolder.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/TempFolder.h"
 #include "server/Server.h"
@@ -31,7 +31,7 @@ class CacheFolder : public ::testing::Test {
 protected:
     // The disk manifest is read at construction, so files come first.
     Server& MakeServer() {
-        data = std::make_unique<Frostrun::Platform::DataFolder>(folder.Path());
+        data = std::make_unique<Frostrun::Platform::DiskDataFolder>(folder.Path());
         server = std::make_unique<Server>(*data, http);
         return *server;
     }
@@ -42,7 +42,7 @@ protected:
 
     FrostrunTest::TempFolder folder;
     Frostrun::Platform::CurlHttpClient http;
-    std::unique_ptr<Frostrun::Platform::DataFolder> data;
+    std::unique_ptr<Frostrun::Platform::DiskDataFolder> data;
     std::unique_ptr<Server> server;
 };
 

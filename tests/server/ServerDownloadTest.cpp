@@ -11,7 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "platform/DataFolder.h"
+#include "platform/DiskDataFolder.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/TempFolder.h"
 #include "server/GameDataServerProcess.h"
@@ -45,7 +45,7 @@ protected:
         baseUrl = process.BaseUrl();
     }
     Server& MakeClient() {
-        data = std::make_unique<Frostrun::Platform::DataFolder>(cache.Path());
+        data = std::make_unique<Frostrun::Platform::DiskDataFolder>(cache.Path());
         client = std::make_unique<Server>(*data, *http, baseUrl);
         return *client;
     }
@@ -81,7 +81,7 @@ protected:
     std::string baseUrl = "http://127.0.0.1:" + std::to_string(FrostrunTest::GameDataServerProcess::UnusedPort()) + "/";
     Engine::Runtime runtime;
     std::unique_ptr<Frostrun::Platform::CurlHttpClient> http;
-    std::unique_ptr<Frostrun::Platform::DataFolder> data;
+    std::unique_ptr<Frostrun::Platform::DiskDataFolder> data;
     std::unique_ptr<Server> client;
 };
 

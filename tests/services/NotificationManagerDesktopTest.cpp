@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "platform/ManualWallClock.h"
-#include "platform/PreferenceStore.h"
+#include "platform/JsonPreferenceStore.h"
 #include "platform/RecordingNotifications.h"
 #include "services/NotificationManagerDesktop.h"
 #include "toolbox/PlayerPrefUtils.h"
@@ -63,7 +63,7 @@ TEST_F(DesktopNotificationManager, ClearEmptiesAndPrintListsWhatIsPending) {
 }
 
 TEST_F(DesktopNotificationManager, LaunchTurnsTheNotificationPreferenceOn) {
-    Frostrun::Platform::PreferenceStore prefs;
+    Frostrun::Platform::JsonPreferenceStore prefs;
     prefs.SetInt(Frostrun::PlayerPrefUtils::NOTIFICATIONS_PLAYERPREF_FIELD, 0);
     Frostrun::PlayerPrefUtils::Bind({&prefs});
     manager.InitPlayerPrefOptions();

@@ -8,15 +8,15 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
-#include "platform/DataFolder.h"
+#include "platform/DiskDataFolder.h"
 #include "platform/TempFolder.h"
 
-using Frostrun::Platform::DataFolder;
+using Frostrun::Platform::DiskDataFolder;
 using FrostrunTest::TempFolder;
 
 TEST(DataFolderPaths, EscapingPathsAreRejectedWithAWarning) {
     TempFolder temp;
-    DataFolder folder(temp.Path());
+    DiskDataFolder folder(temp.Path());
     struct Case { const char* name; std::string path; };
     const Case cases[] = {
         {"empty", ""},
@@ -34,14 +34,14 @@ TEST(DataFolderPaths, EscapingPathsAreRejectedWithAWarning) {
         EXPECT_FALSE(folder.Resolve(c.path));
         EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "Data folder path rejected"));
         EXPECT_FALSE(folder.WriteAtomic(c.path, "x"));
-        EXPECT_EQ(folder.Read(c.path).status, DataFolder::ReadStatus::InvalidPath);
+        EXPECT_EQ(folder.Read(c.path).status, DiskDataFolder::ReadStatus::InvalidPath);
     }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(temp.Path()).parent_path() / "outside.txt"));
 }
 
 TEST(DataFolderPaths, NamesInsideTheFolderResolveUnderTheRoot) {
     TempFolder temp;
-    DataFolder folder(temp.Path());
+    DiskDataFolder folder(temp.Path());
     struct Case { const char* name; const char* path; std::string expected; };
     const Case cases[] = {
         {"plain", "prefs.json", temp / "prefs.json"},
@@ -62,7 +62,7 @@ TEST(DataFolderPaths, NamesInsideTheFolderResolveUnderTheRoot) {
 
 TEST(DataFolderFiles, AtomicWriteCreatesParentsAndLeavesNoTemporaryFile) {
     TempFolder temp;
-    DataFolder folder(temp.Path());
+    DiskDataFolder folder(temp.Path());
     ASSERT_TRUE(folder.IsWritable());
     ASSERT_TRUE(folder.WriteAtomic("gamedata/levels/world1.json", "first"));
     ASSERT_TRUE(folder.WriteAtomic("gamedata/levels/world1.json", "second, longer text"));
@@ -86,7 +86,7 @@ TEST(DataFolderFiles, AtomicWriteReplacesTheFileAndNeverWritesTheOldOneInPlace) 
         {"empty", "old save", ""},
     };
     TempFolder temp;
-    DataFolder folder(temp.Path());
+    DiskDataFolder folder(temp.Path());
     ASSERT_TRUE(folder.IsWritable());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,19 +120,19 @@ TEST(DataFolderFiles, AtomicWriteReplacesTheFileAndNeverWritesTheOldOneInPlace) 
 
 TEST(DataFolderFiles, EmptyAndBinaryContentsSurvive) {
     TempFolder temp;
-    DataFolder folder(temp.Path());
+    DiskDataFolder folder(temp.Path());
     const std::string binary("\0\xff\n\r\x01", 5);
     ASSERT_TRUE(folder.WriteAtomic("empty.bin", ""));
     ASSERT_TRUE(folder.WriteAtomic("binary.bin", binary));
-    DataFolder::ReadResult empty = folder.Read("empty.bin");
-    EXPECT_EQ(empty.status, DataFolder::ReadStatus::Ok);
+    DiskDataFolder::ReadResult empty = folder.Read("empty.bin");
+    EXPECT_EQ(empty.status, DiskDataFolder::ReadStatus::Ok);
     EXPECT_EQ(empty.text, "");
     EXPECT_EQ(folder.ReadText("binary.bin"), binary);
 }
 
 TEST(DataFolderFiles, ListDeleteRenameAndCreateFolder) {
     TempFolder temp;
-    DataFolder folder(temp.Path());
+    DiskDataFolder folder(temp.Path());
     ASSERT_TRUE(folder.WriteAtomic("b.txt", "b"));
     ASSERT_TRUE(folder.WriteAtomic("a.txt", "a"));
     ASSERT_TRUE(folder.CreateFolder("screenshots/2024"));
@@ -156,29 +156,29 @@ TEST(DataFolderFiles, ListDeleteRenameAndCreateFolder) {
 
 TEST(DataFolderFiles, ReadsTellMissingFromTooLarge) {
     TempFolder temp;
-    DataFolder folder(temp.Path());
+    DiskDataFolder folder(temp.Path());
     ASSERT_TRUE(folder.WriteAtomic("ten.txt", "0123456789"));
     ASSERT_TRUE(folder.CreateFolder("folder"));
-    struct Case { const char* name; const char* path; size_t limit; DataFolder::ReadStatus expected; };
+    struct Case { const char* name; const char* path; size_t limit; DiskDataFolder::ReadStatus expected; };
     const Case cases[] = {
-        {"at the limit", "ten.txt", 10, DataFolder::ReadStatus::Ok},
-        {"one over", "ten.txt", 9, DataFolder::ReadStatus::TooLarge},
-        {"missing", "nine.txt", 10, DataFolder::ReadStatus::Missing},
-        {"missing under a file", "ten.txt/x", 10, DataFolder::ReadStatus::Missing},
-        {"a folder", "folder", 10, DataFolder::ReadStatus::Unreadable},
+        {"at the limit", "ten.txt", 10, DiskDataFolder::ReadStatus::Ok},
+        {"one over", "ten.txt", 9, DiskDataFolder::ReadStatus::TooLarge},
+        {"missing", "nine.txt", 10, DiskDataFolder::ReadStatus::Missing},
+        {"missing under a file", "ten.txt/x", 10, DiskDataFolder::ReadStatus::Missing},
+        {"a folder", "folder", 10, DiskDataFolder::ReadStatus::Unreadable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DataFolder::ReadResult result = folder.Read(c.path, c.limit);
+        DiskDataFolder::ReadResult result = folder.Read(c.path, c.limit);
         EXPECT_EQ(result.status, c.expected);
-        EXPECT_EQ(folder.ReadText(c.path, c.limit).has_value(), c.expected == DataFolder::ReadStatus::Ok);
+        EXPECT_EQ(folder.ReadText(c.path, c.limit).has_value(), c.expected == DiskDataFolder::ReadStatus::Ok);
     }
 }
 
 TEST(DataFolderRoot, MissingRootIsCreated) {
     TempFolder temp;
     Engine::LogCapture capture;
-    DataFolder folder(temp / "not/yet/there");
+    DiskDataFolder folder(temp / "not/yet/there");
     EXPECT_TRUE(folder.IsWritable());
     EXPECT_TRUE(std::filesystem::is_directory(temp / "not/yet/there"));
     EXPECT_EQ(folder.Root(), temp / "not/yet/there");
@@ -189,12 +189,12 @@ TEST(DataFolderRoot, RootThatCannotBeCreatedLogsOnceAndWritesFail) {
     TempFolder temp;
     temp.WriteRaw("plain-file", "x");
     Engine::LogCapture capture;
-    DataFolder folder(temp / "plain-file/data"); // a file in the way stops even root
+    DiskDataFolder folder(temp / "plain-file/data"); // a file in the way stops even root
     EXPECT_FALSE(folder.IsWritable());
     EXPECT_TRUE(capture.HasExact(Engine::LogLevel::Error, "Data folder is not writable: " + (temp / "plain-file/data")));
     EXPECT_FALSE(folder.WriteAtomic("prefs.json", "{}"));
     EXPECT_FALSE(folder.CreateFolder("saves"));
-    EXPECT_EQ(folder.Read("prefs.json").status, DataFolder::ReadStatus::Missing);
+    EXPECT_EQ(folder.Read("prefs.json").status, DiskDataFolder::ReadStatus::Missing);
     EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 1);
 }
 
@@ -207,7 +207,7 @@ TEST(DataFolderRoot, ReadOnlyRootLogsOnceAndKeepsItsFiles) {
         GTEST_SKIP() << "running with rights that ignore folder permissions";
     }
     Engine::LogCapture capture;
-    DataFolder folder(temp.Path());
+    DiskDataFolder folder(temp.Path());
     EXPECT_FALSE(folder.IsWritable());
     EXPECT_TRUE(capture.HasExact(Engine::LogLevel::Error, "Data folder is not writable: " + temp.Path()));
     EXPECT_FALSE(folder.WriteAtomic("save.json", "lost"));
@@ -220,7 +220,7 @@ TEST(DataFolderRoot, DefaultRootIsThePerUserFolder) {
     const char* old = std::getenv("XDG_DATA_HOME");
     std::string saved = old ? old : "";
     ::setenv("XDG_DATA_HOME", temp.Path().c_str(), 1);
-    std::string root = DataFolder::DefaultRoot();
+    std::string root = DiskDataFolder::DefaultRoot();
     if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(root, temp / "Tinmoth/Frostrun");
 }

@@ -1,4 +1,4 @@
-#include "platform/PreferenceStore.h"
+#include "platform/JsonPreferenceStore.h"
 
 #include <cmath>
 #include <limits>
@@ -9,11 +9,11 @@
 
 namespace Frostrun::Platform {
 
-PreferenceStore::PreferenceStore(DataFolder& folder) : mFolder(&folder) { Load(); }
+JsonPreferenceStore::JsonPreferenceStore(DataFolder& folder) : mFolder(&folder) { Load(); }
 
-PreferenceStore::PreferenceStore() = default;
+JsonPreferenceStore::JsonPreferenceStore() = default;
 
-void PreferenceStore::Load() {
+void JsonPreferenceStore::Load() {
     DataFolder::ReadResult file = mFolder->Read(FILE_NAME, MAX_FILE_BYTES);
     switch (file.status) {
     case DataFolder::ReadStatus::Ok: break;
@@ -57,37 +57,37 @@ void PreferenceStore::Load() {
     }
 }
 
-void PreferenceStore::SetAside(std::string_view reason) {
+void JsonPreferenceStore::SetAside(std::string_view reason) {
     Engine::Log::Warning("Preferences file is unreadable, starting with defaults: " + std::string(reason));
     // The damaged file is kept for a look later instead of being overwritten by the next save.
     if (!mFolder->Rename(FILE_NAME, BAD_FILE_NAME))
         Engine::Log::Warning("Preferences file could not be set aside: " + mFolder->LastError());
 }
 
-int PreferenceStore::GetInt(std::string_view key, int fallback) const {
+int JsonPreferenceStore::GetInt(std::string_view key, int fallback) const {
     auto it = mValues.find(key);
     if (it == mValues.end()) return fallback;
     const int* value = std::get_if<int>(&it->second);
     return value ? *value : fallback;
 }
 
-float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
+float JsonPreferenceStore::GetFloat(std::string_view key, float fallback) const {
     auto it = mValues.find(key);
     if (it == mValues.end()) return fallback;
     const float* value = std::get_if<float>(&it->second);
     return value ? *value : fallback;
 }
 
-std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
+std::string JsonPreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
     auto it = mValues.find(key);
     if (it != mValues.end())
         if (const std::string* value = std::get_if<std::string>(&it->second)) return *value;
     return std::string(fallback);
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return mValues.find(key) != mValues.end(); }
+bool JsonPreferenceStore::HasKey(std::string_view key) const { return mValues.find(key) != mValues.end(); }
 
-void PreferenceStore::Store(std::string_view key, Value value) {
+void JsonPreferenceStore::Store(std::string_view key, Value value) {
     auto it = mValues.find(key);
     if (it != mValues.end()) {
         if (it->second == value) return;
@@ -98,9 +98,9 @@ void PreferenceStore::Store(std::string_view key, Value value) {
     mbDirty = true;
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) { Store(key, Value(value)); }
+void JsonPreferenceStore::SetInt(std::string_view key, int value) { Store(key, Value(value)); }
 
-void PreferenceStore::SetFloat(std::string_view key, float value) {
+void JsonPreferenceStore::SetFloat(std::string_view key, float value) {
     // JSON has no NaN or infinity: such a value would come back as null and be lost.
     if (!std::isfinite(value)) {
         Engine::Log::Warning("Preferences value is not a finite number, ignored: " + std::string(key));
@@ -109,24 +109,24 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
     Store(key, Value(value));
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+void JsonPreferenceStore::SetString(std::string_view key, std::string_view value) {
     Store(key, Value(std::string(value)));
 }
 
-void PreferenceStore::DeleteKey(std::string_view key) {
+void JsonPreferenceStore::DeleteKey(std::string_view key) {
     auto it = mValues.find(key);
     if (it == mValues.end()) return;
     mValues.erase(it);
     mbDirty = true;
 }
 
-void PreferenceStore::DeleteAll() {
+void JsonPreferenceStore::DeleteAll() {
     if (mValues.empty()) return;
     mValues.clear();
     mbDirty = true;
 }
 
-bool PreferenceStore::Save() {
+bool JsonPreferenceStore::Save() {
     if (!mbDirty) return true;
     if (!mFolder) {
         mbDirty = false;

@@ -7,12 +7,12 @@
 #include <random>
 
 #include "engine/core/Log.h"
-#include "platform/DataFolder.h"
-#include "platform/PreferenceStore.h"
+#include "platform/DiskDataFolder.h"
+#include "platform/JsonPreferenceStore.h"
 #include "platform/TempFolder.h"
 
-using Frostrun::Platform::DataFolder;
-using Frostrun::Platform::PreferenceStore;
+using Frostrun::Platform::DiskDataFolder;
+using Frostrun::Platform::JsonPreferenceStore;
 using FrostrunTest::TempFolder;
 
 namespace {
@@ -85,7 +85,7 @@ TEST(PreferenceStoreRandomized, DamagedFilesLoadOrAreSetAside) {
     QuietLog quiet;
 
     TempFolder temp;
-    DataFolder folder(temp.Path());
+    DiskDataFolder folder(temp.Path());
     int iterations = 0;
     for (; seconds > 0 ? std::chrono::steady_clock::now() < deadline : iterations < 200; ++iterations) {
         const std::string bytes = Mutate(valid, random);
@@ -94,7 +94,7 @@ TEST(PreferenceStoreRandomized, DamagedFilesLoadOrAreSetAside) {
         ASSERT_TRUE(folder.Delete("prefs.json.bad"));
 
         Engine::LogCapture capture;
-        PreferenceStore prefs(folder);
+        JsonPreferenceStore prefs(folder);
         if (capture.Contains(Engine::LogLevel::Warning, "Preferences file is unreadable, starting with defaults: ")) {
             EXPECT_EQ(prefs.Count(), 0u);
             EXPECT_FALSE(temp.Has("prefs.json"));
@@ -106,7 +106,7 @@ TEST(PreferenceStoreRandomized, DamagedFilesLoadOrAreSetAside) {
             prefs.SetString("FuzzMarker", "x");
             ASSERT_TRUE(prefs.Save());
             Engine::LogCapture reload;
-            PreferenceStore again(folder);
+            JsonPreferenceStore again(folder);
             EXPECT_EQ(reload.Count(Engine::LogLevel::Warning), 0);
             EXPECT_EQ(again.Count(), prefs.Count());
             EXPECT_EQ(again.GetString("FuzzMarker"), "x");

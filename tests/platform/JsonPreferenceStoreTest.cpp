@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "platform/DataFolder.h"
-#include "platform/PreferenceStore.h"
+#include "platform/DiskDataFolder.h"
+#include "platform/JsonPreferenceStore.h"
 #include "platform/TempFolder.h"
 
-using Frostrun::Platform::DataFolder;
-using Frostrun::Platform::PreferenceStore;
+using Frostrun::Platform::DiskDataFolder;
+using Frostrun::Platform::JsonPreferenceStore;
 using FrostrunTest::TempFolder;
 
 namespace {
@@ -21,9 +21,9 @@ const char* UNREADABLE = "Preferences file is unreadable, starting with defaults
 
 TEST(PreferenceStoreRoundTrip, ValuesAndKindsSurviveAReload) {
     TempFolder temp;
-    DataFolder folder(temp.Path());
+    DiskDataFolder folder(temp.Path());
     {
-        PreferenceStore prefs(folder);
+        JsonPreferenceStore prefs(folder);
         prefs.SetFloat("MusicVolume", 1.0f);
         prefs.SetInt("SFXVolume", -80);
         prefs.SetFloat("Tiny", 0.1f);
@@ -35,7 +35,7 @@ TEST(PreferenceStoreRoundTrip, ValuesAndKindsSurviveAReload) {
         ASSERT_TRUE(prefs.Save());
     }
     Engine::LogCapture capture;
-    PreferenceStore again(folder);
+    JsonPreferenceStore again(folder);
     EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 0);
     EXPECT_EQ(again.Count(), 8u);
     EXPECT_EQ(again.GetFloat("MusicVolume", -1.0f), 1.0f);
@@ -53,7 +53,7 @@ TEST(PreferenceStoreRoundTrip, ValuesAndKindsSurviveAReload) {
 }
 
 TEST(PreferenceStoreRoundTrip, AKeyOfAnotherKindReadsAsTheFallback) {
-    PreferenceStore prefs;
+    JsonPreferenceStore prefs;
     prefs.SetInt("Int", 3);
     prefs.SetFloat("Float", 2.5f);
     prefs.SetString("String", "4");
@@ -74,9 +74,9 @@ TEST(PreferenceStoreRoundTrip, AKeyOfAnotherKindReadsAsTheFallback) {
 
 TEST(PreferenceStoreRoundTrip, DeletionsReachTheDisk) {
     TempFolder temp;
-    DataFolder folder(temp.Path());
+    DiskDataFolder folder(temp.Path());
     {
-        PreferenceStore prefs(folder);
+        JsonPreferenceStore prefs(folder);
         prefs.SetInt("A", 1);
         prefs.SetInt("B", 2);
         prefs.SetInt("A", 5); // a kind change is a change too
@@ -86,19 +86,19 @@ TEST(PreferenceStoreRoundTrip, DeletionsReachTheDisk) {
         prefs.Flush();
     }
     {
-        PreferenceStore prefs(folder);
+        JsonPreferenceStore prefs(folder);
         EXPECT_FALSE(prefs.HasKey("B"));
         EXPECT_EQ(prefs.GetFloat("A"), 5.0f);
         prefs.DeleteAll();
         EXPECT_TRUE(prefs.IsDirty());
         prefs.Flush();
     }
-    PreferenceStore prefs(folder);
+    JsonPreferenceStore prefs(folder);
     EXPECT_EQ(prefs.Count(), 0u);
 }
 
 TEST(PreferenceStoreRoundTrip, NonFiniteFloatsAreRefused) {
-    PreferenceStore prefs;
+    JsonPreferenceStore prefs;
     for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         Engine::LogCapture capture;
         prefs.SetFloat("MusicVolume", bad);
@@ -111,8 +111,8 @@ TEST(PreferenceStoreRoundTrip, NonFiniteFloatsAreRefused) {
 
 TEST(PreferenceStoreFlush, WritesOnlyWhenDirtyAndAtMostOncePerFrame) {
     TempFolder temp;
-    DataFolder folder(temp.Path());
-    PreferenceStore prefs(folder);
+    DiskDataFolder folder(temp.Path());
+    JsonPreferenceStore prefs(folder);
     prefs.Flush();
     EXPECT_EQ(prefs.WriteCount(), 0);
     EXPECT_FALSE(temp.Has("prefs.json"));
@@ -139,7 +139,7 @@ TEST(PreferenceStoreFlush, WritesOnlyWhenDirtyAndAtMostOncePerFrame) {
 }
 
 TEST(PreferenceStoreFlush, InMemoryStoreNeverWrites) {
-    PreferenceStore prefs;
+    JsonPreferenceStore prefs;
     prefs.SetInt("A", 1);
     EXPECT_TRUE(prefs.Save());
     EXPECT_FALSE(prefs.IsDirty());
@@ -149,8 +149,8 @@ TEST(PreferenceStoreFlush, InMemoryStoreNeverWrites) {
 
 TEST(PreferenceStoreFlush, FailingSaveStaysDirtyLogsOnceAndRetries) {
     TempFolder temp;
-    DataFolder folder(temp.Path());
-    PreferenceStore prefs(folder);
+    DiskDataFolder folder(temp.Path());
+    JsonPreferenceStore prefs(folder);
     // A folder where the file belongs makes the rename fail, whatever the user's rights.
     std::filesystem::create_directories(temp / "prefs.json/blocker");
     Engine::LogCapture capture;
@@ -168,7 +168,7 @@ TEST(PreferenceStoreFlush, FailingSaveStaysDirtyLogsOnceAndRetries) {
     prefs.Flush();
     EXPECT_FALSE(prefs.IsDirty());
     EXPECT_EQ(prefs.WriteCount(), 1);
-    EXPECT_EQ(PreferenceStore(folder).GetInt("LowPowerModeToggle", -1), 0);
+    EXPECT_EQ(JsonPreferenceStore(folder).GetInt("LowPowerModeToggle", -1), 0);
 
     // A new streak of failures is reported again.
     std::filesystem::remove(temp / "prefs.json");
@@ -181,8 +181,8 @@ TEST(PreferenceStoreFlush, FailingSaveStaysDirtyLogsOnceAndRetries) {
 TEST(PreferenceStoreFlush, UnwritableFolderKeepsTheValuesInMemory) {
     TempFolder temp;
     temp.WriteRaw("file", "x");
-    DataFolder folder(temp / "file/data");
-    PreferenceStore prefs(folder);
+    DiskDataFolder folder(temp / "file/data");
+    JsonPreferenceStore prefs(folder);
     Engine::LogCapture capture;
     prefs.SetInt("CurrSelectedWorldId", 2);
     prefs.Flush();
@@ -194,9 +194,9 @@ TEST(PreferenceStoreFlush, UnwritableFolderKeepsTheValuesInMemory) {
 
 TEST(PreferenceStoreLoad, MissingFileGivesDefaultsWithAWarning) {
     TempFolder temp;
-    DataFolder folder(temp.Path());
+    DiskDataFolder folder(temp.Path());
     Engine::LogCapture capture;
-    PreferenceStore prefs(folder);
+    JsonPreferenceStore prefs(folder);
     EXPECT_TRUE(capture.HasExact(Engine::LogLevel::Warning,
                                  "Preferences file not found, starting with defaults: " + (temp / "prefs.json")));
     EXPECT_EQ(prefs.Count(), 0u);
@@ -214,16 +214,16 @@ TEST(PreferenceStoreLoad, DamagedFileIsSetAsideWithItsBytes) {
         {"array", R"([1, 2, 3])", "not a JSON object"},
         {"number", "42", "not a JSON object"},
         {"binary", std::string("\0\x01\xff{", 4), "parse error"},
-        {"huge", "{\"A\": \"" + std::string(PreferenceStore::MAX_FILE_BYTES, 'x') + "\"}", "file is larger than 4 MiB"},
+        {"huge", "{\"A\": \"" + std::string(JsonPreferenceStore::MAX_FILE_BYTES, 'x') + "\"}", "file is larger than 4 MiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder temp;
         temp.WriteRaw("prefs.json.bad", "an older damaged file");
         temp.WriteRaw("prefs.json", c.bytes);
-        DataFolder folder(temp.Path());
+        DiskDataFolder folder(temp.Path());
         Engine::LogCapture capture;
-        PreferenceStore prefs(folder);
+        JsonPreferenceStore prefs(folder);
         ASSERT_EQ(capture.Lines().size(), 1u);
         EXPECT_EQ(capture.Lines()[0].level, Engine::LogLevel::Warning);
         EXPECT_EQ(capture.Lines()[0].text.rfind(UNREADABLE, 0), 0u) << capture.Lines()[0].text;
@@ -235,7 +235,7 @@ TEST(PreferenceStoreLoad, DamagedFileIsSetAsideWithItsBytes) {
         // The next save starts a fresh file and leaves the damaged one alone.
         prefs.SetInt("FirstTimeTutorial", 0);
         prefs.Flush();
-        EXPECT_EQ(PreferenceStore(folder).GetInt("FirstTimeTutorial", -1), 0);
+        EXPECT_EQ(JsonPreferenceStore(folder).GetInt("FirstTimeTutorial", -1), 0);
         EXPECT_EQ(temp.ReadRaw("prefs.json.bad"), c.bytes);
     }
 }
@@ -245,9 +245,9 @@ TEST(PreferenceStoreLoad, UnsupportedMembersAreSkippedAndTheRestKept) {
     temp.WriteRaw("prefs.json", R"({"MusicVolume": -3.5, "List": [1], "Object": {"a": 1}, "Flag": true,
         "Nothing": null, "TooBig": 99999999999, "SFXVolumeMuted": 1, "CurrSelectedLanguage": "German",
         "Exponent": 1e3, "Unsigned": 2147483647})");
-    DataFolder folder(temp.Path());
+    DiskDataFolder folder(temp.Path());
     Engine::LogCapture capture;
-    PreferenceStore prefs(folder);
+    JsonPreferenceStore prefs(folder);
     for (const char* key : {"List", "Object", "Flag", "Nothing"}) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(capture.HasExact(Engine::LogLevel::Warning,
