@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
-#include "platform/DataFolder.h"
+#include "platform/DiskDataFolder.h"
 #include "platform/RecordingHttpClient.h"
 #include "platform/TempFolder.h"
 #include "progression/GameMap.h"
@@ -240,7 +240,7 @@ TEST(LevelBuilderLoad, FileNamesStayInsideTheLevelsFolder) {
 class LevelSources : public ::testing::Test {
 protected:
     void SetUp() override {
-        data = std::make_unique<Frostrun::Platform::DataFolder>(folder / "data");
+        data = std::make_unique<Frostrun::Platform::DiskDataFolder>(folder / "data");
         server = std::make_unique<VelmoraServer::Server>(*data, http);
         builder.SetSources(
             [this](std::int32_t world, std::int32_t level) -> std::optional<Frostrun::LevelFileEntry> {
