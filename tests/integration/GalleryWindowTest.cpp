@@ -37,17 +37,9 @@ protected:
         folder.WriteRaw("script.txt", script);
         // The GL driver keeps allocations for the life of the process: the
         // sanitizer build's leak check would blame the game for them.
-        std::string command = std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") + FROSTRUN_BINARY + " --scene gallery --data-dir " +
-                              Quote(folder / "data") + " --script " + Quote(folder / "script.txt") + " 2>&1";
-        RunResult result;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return result;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-        int raw = ::pclose(pipe);
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return result;
+        return FrostrunTest::RunCommand(std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") + FROSTRUN_BINARY +
+                          " --scene gallery --data-dir " + Quote(folder / "data") + " --script " +
+                          Quote(folder / "script.txt") + " 2>&1");
     }
 };
 

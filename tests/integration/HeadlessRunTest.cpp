@@ -179,15 +179,8 @@ TEST_F(HeadlessRun, StatsFileReportsFramesAndAllocations) {
 TEST(HeadlessFlags, BadFlagsExitWithUsage) {
     for (const char* flags : {"--frames 0", "--fixed-dt abc", "--bogus", "--data-dir", "--markdown"}) {
         SCOPED_TRACE(flags);
-        std::string command = std::string(FROSTRUN_BINARY) + " --headless " + flags + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string out;
-        char buf[512];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-        int raw = ::pclose(pipe);
-        EXPECT_EQ(WEXITSTATUS(raw), 2);
-        EXPECT_NE(out.find("usage: frostrun"), std::string::npos) << out;
+        FrostrunTest::RunResult r = FrostrunTest::RunCommand(std::string(FROSTRUN_BINARY) + " --headless " + flags + " 2>&1");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.output.find("usage: frostrun"), std::string::npos) << r.output;
     }
 }

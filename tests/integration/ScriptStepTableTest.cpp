@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/ScriptRunner.h"
+#include "integration/HeadlessGame.h"
 
 using Frostrun::ScriptRunner;
 
@@ -26,16 +27,8 @@ struct FlagRun {
 };
 
 FlagRun RunGame(const std::string& flags) {
-    std::string command = std::string(FROSTRUN_BINARY) + " " + flags + " 2>/dev/null";
-    FlagRun result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    int raw = ::pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
+    FrostrunTest::RunResult run = FrostrunTest::RunCommand(std::string(FROSTRUN_BINARY) + " " + flags + " 2>/dev/null");
+    return {run.status, run.output};
 }
 
 // Steps existing scripts rely on: none may drop out of the table. A new row

@@ -21,16 +21,7 @@ using FrostrunTest::RunResult;
 using FrostrunTest::TempFolder;
 
 RunResult Check(const std::string& srcDir) {
-    std::string command = std::string(FROSTRUN_INCLUDE_CHECK) + " " + Quote(srcDir) + " 2>&1";
-    RunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-    int raw = ::pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
+    return FrostrunTest::RunCommand(std::string(FROSTRUN_INCLUDE_CHECK) + " " + Quote(srcDir) + " 2>&1");
 }
 
 void WriteTree(const TempFolder& folder, const std::vector<std::pair<std::string, std::string>>& files) {
