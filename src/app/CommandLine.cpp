@@ -19,7 +19,7 @@ const char* CommandLine::Usage() {
     return "usage: frostrun [--headless] [--data-dir DIR] [--assets DIR] [--fixed-dt SECONDS] [--seed N]\n"
            "                [--frames N] [--language NAME] [--script FILE] [--stats FILE]\n"
            "                [--server URL] [--probe-url URL] [--net-timeout SECONDS]\n"
-           "                [--window WIDTHxHEIGHT] [--scene boot|game|gallery]\n";
+           "                [--window WIDTHxHEIGHT] [--scene boot|game|gallery] [--version]\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -38,6 +38,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             out.bHeadless = true;
         } else if (flag == "--help" || flag == "-h") {
             out.bHelp = true;
+        } else if (flag == "--version") {
+            out.bVersion = true;
         } else if (flag == "--data-dir") {
             if (!value(out.dataDir)) return false;
         } else if (flag == "--assets") {

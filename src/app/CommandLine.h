@@ -12,8 +12,9 @@ namespace Frostrun {
 struct CommandLine {
     bool bHeadless = false;
     bool bHelp = false;
+    bool bVersion = false;
     std::string dataDir;               // empty: the per-user folder
-    std::string assetDir;              // empty: the built-in asset folder
+    std::string assetDir;              // empty: installed beside the program, else the source tree's
     std::optional<double> fixedDt;     // seconds per frame, deterministic
     std::optional<uint32_t> seed;
     std::optional<int64_t> frames;     // stop after this many frames

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "FrostrunVersion.h"
 #include "app/AppMain.h"
 #include "app/AppServices.h"
 #include "app/GameComponents.h"
@@ -30,6 +31,7 @@
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
+#include "platform/AssetFolder.h"
 #include "platform/DataFolder.h"
 #include "platform/DesktopWindow.h"
 #include "platform/DeviceInfo.h"
@@ -155,7 +157,11 @@ int GameApp::Main(int argc, char** argv) {
         return 2;
     }
     if (options.bHelp) {
-        std::printf("%s", CommandLine::Usage());
+        std::printf("%sassets: %s\n", CommandLine::Usage(), Platform::AssetFolder::Locate(options.assetDir).c_str());
+        return 0;
+    }
+    if (options.bVersion) {
+        std::printf("frostrun %s\n", VERSION);
         return 0;
     }
     return Run(options);
@@ -179,7 +185,7 @@ int GameApp::Run(const CommandLine& options) {
         script = std::make_unique<ScriptRunner>(std::move(steps));
     }
 
-    Engine::Resources::SetRoot(options.assetDir.empty() ? std::string(FROSTRUN_ASSET_DIR) : options.assetDir);
+    Engine::Resources::SetRoot(Platform::AssetFolder::Locate(options.assetDir));
 
     Platform::DeviceInfo& device = Platform::DeviceInfo::Current();
     device.SetHeadless(options.bHeadless);
