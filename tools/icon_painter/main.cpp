@@ -3,8 +3,7 @@
 // build time; the install puts the files under share/icons.
 //
 //   frostrun_icon_painter OUTDIR SIZE...   writes OUTDIR/hicolor/NxN/apps/frostrun.png for each size
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
