@@ -19,7 +19,7 @@ const char* CommandLine::Usage() {
     return "usage: frostrun [--headless] [--data-dir DIR] [--assets DIR] [--fixed-dt SECONDS] [--seed N]\n"
            "                [--frames N] [--language NAME] [--script FILE] [--stats FILE]\n"
            "                [--server URL] [--probe-url URL] [--net-timeout SECONDS]\n"
-           "                [--window WIDTHxHEIGHT] [--scene boot|game|gallery|showroom]\n"
+           "                [--window WIDTHxHEIGHT] [--scene boot|game|gallery|showroom] [--version]\n"
            "       frostrun --help-script [--markdown]   (the automation script's steps)\n"
            "       frostrun [--assets DIR] --check-level FILE...\n";
 }
@@ -44,6 +44,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             out.bHelpScript = true;
         } else if (flag == "--markdown") {
             out.bMarkdown = true;
+        } else if (flag == "--version") {
+            out.bVersion = true;
         } else if (flag == "--data-dir") {
             if (!value(out.dataDir)) return false;
         } else if (flag == "--assets") {

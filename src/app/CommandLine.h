@@ -14,8 +14,9 @@ struct CommandLine {
     bool bHelp = false;
     bool bHelpScript = false;          // print the script steps and exit
     bool bMarkdown = false;            // with bHelpScript: as the README's markdown table
+    bool bVersion = false;             // print the version and exit
     std::string dataDir;               // empty: the per-user folder
-    std::string assetDir;              // empty: the built-in asset folder
+    std::string assetDir;              // empty: installed beside the program, else the source tree's
     std::optional<double> fixedDt;     // seconds per frame, deterministic
     std::optional<uint32_t> seed;
     std::optional<int64_t> frames;     // stop after this many frames

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <utility>
 
+#include "FrostrunVersion.h"
 #include "app/AppMain.h"
 #include "app/AppServices.h"
 #include "app/GameComponents.h"
@@ -32,6 +33,7 @@
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
+#include "platform/AssetFolder.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/DesktopWindow.h"
@@ -190,7 +192,11 @@ int GameApp::Main(int argc, char** argv) {
         return 2;
     }
     if (options.bHelp) {
-        std::printf("%s", CommandLine::Usage());
+        std::printf("%sassets: %s\n", CommandLine::Usage(), Platform::AssetFolder::Locate(options.assetDir).c_str());
+        return 0;
+    }
+    if (options.bVersion) {
+        std::printf("frostrun %s\n", VERSION);
         return 0;
     }
     if (options.bHelpScript) {
@@ -218,7 +224,7 @@ int GameApp::Run(const CommandLine& options) {
         script = std::make_unique<ScriptRunner>(std::move(steps));
     }
 
-    Engine::Resources::SetRoot(options.assetDir.empty() ? std::string(FROSTRUN_ASSET_DIR) : options.assetDir);
+    Engine::Resources::SetRoot(Platform::AssetFolder::Locate(options.assetDir));
     if (!options.checkLevelFiles.empty()) return CheckLevels(options.checkLevelFiles);
 
     Platform::DeviceInfo& device = Platform::DeviceInfo::Current();

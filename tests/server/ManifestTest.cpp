@@ -158,6 +158,7 @@ TEST(TrackedBundleVersion, CurrentAndHistory) {
     EXPECT_EQ(current.version, "1.0");
     EXPECT_EQ(current.index, 4);
     EXPECT_EQ(current.ToString(), "1.0-4");
+    EXPECT_EQ(current.version, Frostrun::VERSION); // the label and --version agree
     EXPECT_EQ(TrackedBundleVersion::CurrentAndroidBundleVersionCode, 2);
     const char* expected[] = {"0.8.0", "0.8",   "0.8.1", "0.9",   "1.0",   "1.0.1",
                               "1.0.2", "1.0.3", "1.0.4", "1.0.5", "1.0.6", "1.0.7"};
