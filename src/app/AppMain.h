@@ -142,9 +142,9 @@ public:
     InputMapper* InputMapping() const { return mInputMapping; }
     SoundBank* uiSoundBank() const { return mSoundBank; }
     sfxMusicController* sfxMusic() const { return mMusic; }
-    bool Paused() const { return mPaused; }
-    bool EnablePlayerControl() const { return mEnablePlayerControl; }
-    void SetEnablePlayerControl(bool bOn) { mEnablePlayerControl = bOn; }
+    bool Paused() const { return mbPaused; }
+    bool EnablePlayerControl() const { return mbEnablePlayerControl; }
+    void SetEnablePlayerControl(bool bOn) { mbEnablePlayerControl = bOn; }
     bool DebugFreeSpin() const { return mbDebugFreeSpin; }
     bool IsInitialised() const { return mbInitialised; }
     Engine::GameObject* Player() const;
@@ -208,8 +208,8 @@ private:
     Engine::GameObjectId mPlayer;           // the object tagged "Player"; null until the run scene has one
     Engine::GameObjectId mInfiniteTreadmill; // the object tagged "InfiniteTreadmill"
 
-    bool mPaused = false;
-    bool mEnablePlayerControl = false;
+    bool mbPaused = false;
+    bool mbEnablePlayerControl = false;
     bool mbInitialised = false;
 };
 

@@ -96,7 +96,7 @@ void AppMain::ResetToMainMenu() {
 // ---------------------------------------------------------------------------
 
 void AppMain::PauseGame(bool bPaused) {
-    mPaused = bPaused;
+    mbPaused = bPaused;
     MoveMixerToSnapshot(bPaused ? SNAPSHOT_PAUSED : SNAPSHOT_UNPAUSED);
     Engine::Time::SetTimeScale(bPaused ? 0.0f : timeScale);
 }
@@ -142,7 +142,7 @@ void AppMain::cbLevelSelect() {
 
 void AppMain::cbStartNewGame() {
     PauseGame(false);
-    mEnablePlayerControl = true;
+    mbEnablePlayerControl = true;
     StopAllMusic();
 }
 
