@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/EnumNames.h"
+
 namespace Frostrun {
 
 enum class ScoreLadder {
@@ -17,7 +19,10 @@ enum class ScoreLadder {
     GIFT_ADVERT_COIN_AMT = 6,
 };
 
+inline constexpr auto SCORE_LADDER_NAMES = Engine::MakeEnumNames<ScoreLadder, 7>(
+    "LADDER_NONE LADDER_SPIN LADDER_LOGHOP LADDER_SLALOM GIFT_TIME GIFT_COIN_AMT GIFT_ADVERT_COIN_AMT");
+
 // Exact (case-sensitive) name -> value; the ladder file upper-cases its text first.
-std::optional<ScoreLadder> ParseScoreLadder(std::string_view name);
+inline std::optional<ScoreLadder> ParseScoreLadder(std::string_view name) { return SCORE_LADDER_NAMES.Parse(name); }
 
 } // namespace Frostrun

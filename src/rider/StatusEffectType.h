@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/EnumNames.h"
+
 namespace Frostrun {
 
 enum class StatusEffectType {
@@ -19,7 +21,10 @@ enum class StatusEffectType {
     SHIELD = 8,
 };
 
+inline constexpr auto STATUS_EFFECT_TYPE_NAMES = Engine::MakeEnumNames<StatusEffectType, 9>(
+    "NONE COINMAGNET COINMULTIPLY SLALOMMULTIPLY TRICKMULTIPLY COINADD SLALOMADD TRICKADD SHIELD");
+
 // Exact (case-sensitive) name -> value; nullopt for any other text.
-std::optional<StatusEffectType> ParseStatusEffectType(std::string_view name);
+inline std::optional<StatusEffectType> ParseStatusEffectType(std::string_view name) { return STATUS_EFFECT_TYPE_NAMES.Parse(name); }
 
 } // namespace Frostrun

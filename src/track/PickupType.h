@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/EnumNames.h"
+
 namespace Frostrun {
 
 enum class PickupType {
@@ -19,7 +21,11 @@ enum class PickupType {
     POINT_OBJ = 8,
 };
 
+inline constexpr auto PICKUP_TYPE_NAMES = Engine::MakeEnumNames<PickupType, 9>(
+    "PICKUP_NONE PICKUP_COIN PICKUP_MAGNET PICKUP_LIFE PICKUP_SHIELD PICKUP_FRUIT "
+    "BREAKABLE_FENCE BREAKABLE_SNOWMAN POINT_OBJ");
+
 // Exact (case-sensitive) name -> value; nullopt for any other text.
-std::optional<PickupType> ParsePickupType(std::string_view name);
+inline std::optional<PickupType> ParsePickupType(std::string_view name) { return PICKUP_TYPE_NAMES.Parse(name); }
 
 } // namespace Frostrun
