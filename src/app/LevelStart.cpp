@@ -19,6 +19,8 @@ namespace Frostrun {
 
 namespace {
 
+constexpr const char* BACKGROUND_PATH = "UICanvas/uiBackground";
+
 LevelStartResult Fail(std::string why) {
     Engine::Log::Error(why);
     return {false, std::move(why)};
@@ -48,6 +50,9 @@ LevelStartResult StartLevel(AppMain& app, std::int32_t worldId, std::int32_t lev
     if (!treadmill->SetupSpeedFromLevelFile(worldId, levelId)) treadmill->MaxSpeed = treadmill->DefaultMaxSpeed;
     treadmill->ClearCurrWaypoint();
     treadmill->Reset();
+    // As a run start does: the clock runs and the menus' backdrop no longer covers the course.
+    app.PauseGame(false);
+    if (Engine::GameObject* background = app.gameObject()->GetScene().Find(BACKGROUND_PATH)) background->SetActive(false);
     Engine::Log::Info("level " + name + " started: " + std::to_string(treadmill->GetTreadmillSize()) + " pieces");
     return {true, {}};
 }
