@@ -18,6 +18,7 @@
 #include "platform/PreferenceStore.h"
 #include "progression/GameMap.h"
 #include "progression/GiftManager.h"
+#include "progression/LevelInfo.h"
 #include "progression/SimpleGameTimer.h"
 #include "progression/UnlockList.h"
 #include "rider/InputMapper.h"
@@ -28,6 +29,8 @@
 #include "services/NotificationManagerAndroid.h"
 #include "services/NotificationManagerDesktop.h"
 #include "toolbox/GameInit.h"
+#include "track/InfiniteTreadmill.h"
+#include "track/LevelBuilder.h"
 #include "toolbox/LocalizationDatabase.h"
 #include "toolbox/PlayerPrefUtils.h"
 #include "ui/ScreenServices.h"
@@ -105,6 +108,13 @@ void AppMain::Init() {
         mGiftManager->SetNotificationManager(mNotificationManager.get());
         mGiftManager->SetClock(clock);
     }
+    // 6. The level builder; its sources are read at each call, so later data loads reach it.
+    mLevelBuilder = std::make_unique<Frostrun::LevelBuilder>();
+    WireLevelBuilder();
+    if (services.seed) mLevelBuilder->SetSeed(*services.seed);
+    mLevelBuilder->SetDistanceSource([this] {
+        return mMetrics ? mMetrics->GetValue<float>(GameMetrics::MetricContainer::WAYPOINT, GameMetrics::DIST_KEY) : 0.0f;
+    });
     // 7. Cap the frame rate.
     Engine::Time::SetTargetFrameRate(60);
     // 8.
@@ -291,6 +301,33 @@ void AppMain::ResetGameData() {
 
 Engine::GameObject* AppMain::Player() const { return gameObject()->GetScene().Resolve(mPlayer); }
 Engine::GameObject* AppMain::InfiniteTreadmill() const { return gameObject()->GetScene().Resolve(mInfiniteTreadmill); }
+
+Frostrun::InfiniteTreadmill* AppMain::Treadmill() const {
+    Engine::GameObject* go = InfiniteTreadmill();
+    return go ? go->GetComponent<Frostrun::InfiniteTreadmill>() : nullptr;
+}
+
+void AppMain::WireLevelBuilder() {
+    if (!mLevelBuilder) return;
+    mLevelBuilder->SetSources(
+        [this](std::int32_t worldId, std::int32_t levelId) -> std::optional<LevelFileEntry> {
+            const LevelInfo* level = mGameMap ? mGameMap->GetLevel(worldId, levelId) : nullptr;
+            if (!level) return std::nullopt;
+            return LevelFileEntry{level->LevelFilename(), level->Endless(), level->MaxSpeed()};
+        },
+        mAssetLoader.get(), mServerMan.get());
+}
+
+void AppMain::WireTreadmill(bool bDataLoaded) {
+    Frostrun::InfiniteTreadmill* treadmill = Treadmill();
+    if (!treadmill) return;
+    if (!bDataLoaded) {
+        treadmill->SetSources({}); // the course goes back to the pool that is about to go
+        return;
+    }
+    treadmill->SetSources({mObjectPool.get(), mAssetLoader.get(), mLevelBuilder.get(),
+                           mMetrics ? &mMetrics->Pickups() : nullptr});
+}
 
 // ---------------------------------------------------------------------------
 // Life-cycle events

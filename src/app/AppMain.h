@@ -30,7 +30,9 @@ class GameInit;
 class GameMap;
 class GameMetrics;
 class GiftManager;
+class InfiniteTreadmill;
 class InputMapper;
+class LevelBuilder;
 class NotificationManager;
 class ObjectPool;
 class SimpleGameTimer;
@@ -159,6 +161,9 @@ public:
     SimpleGameTimer* FtueTimer() const { return ftueTimer; }
     int DataLoadCount() const; // finished data loads since start-up
     Engine::GameObject* InfiniteTreadmill() const;
+    // The treadmill component on that object; null when the scene has none.
+    Frostrun::InfiniteTreadmill* Treadmill() const;
+    Frostrun::LevelBuilder* LevelBuilder() const { return mLevelBuilder.get(); }
 
     // Values adjustable in the scene and by tuning.
     float swipeMinDistance = 15.0f;
@@ -184,6 +189,10 @@ private:
     void StopAllMusic();
     void MoveMixerToSnapshot(const char* snapshot);
     void ApplyFrameRateCap();
+    // The level builder's sources: the world map, the catalogue and the server as they are now.
+    void WireLevelBuilder();
+    // The treadmill's sources after a data load (null pool: before the old one goes).
+    void WireTreadmill(bool bDataLoaded);
     Platform::PreferenceStore* Prefs() const;
     Platform::DataFolder* Data() const;
 
@@ -199,6 +208,7 @@ private:
     std::unique_ptr<Frostrun::GameMap> mGameMap;      // null until the first data load
     std::unique_ptr<Frostrun::AssetLoader> mAssetLoader;
     std::unique_ptr<Frostrun::ObjectPool> mObjectPool;
+    std::unique_ptr<Frostrun::LevelBuilder> mLevelBuilder;
     GiftManager* mGiftManager = nullptr;  // on our own object; null when the scene has none
     SimpleGameTimer* ftueTimer = nullptr; // on our own object
 

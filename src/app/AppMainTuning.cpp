@@ -14,6 +14,7 @@
 #include "server/Server.h"
 #include "services/NotificationManager.h"
 #include "toolbox/PlayerPrefUtils.h"
+#include "track/InfiniteTreadmill.h"
 
 namespace Frostrun {
 
@@ -30,6 +31,12 @@ void AppMain::SetupTuningVariables() {
 
     // Entries 1-29 belong to the run controller, the rider, the HUD pad, the
     // treadmill and the steering arrow; they register with their owners.
+
+    if (Frostrun::InfiniteTreadmill* treadmill = Treadmill()) {
+        t.AddTuningVariable("MaxTreadmillSpeed", treadmill->MaxSpeed, [this, value] {
+            if (Frostrun::InfiniteTreadmill* tm = Treadmill()) tm->OnSpeedUpdated(value("MaxTreadmillSpeed"));
+        });
+    }
 
     auto rereadSwipe = [this, value] {
         swipeMinDistance = value("Swipe Min Distance");

@@ -20,6 +20,7 @@ const char* CommandLine::Usage() {
            "                [--frames N] [--language NAME] [--script FILE] [--stats FILE]\n"
            "                [--server URL] [--probe-url URL] [--net-timeout SECONDS]\n"
            "                [--window WIDTHxHEIGHT] [--scene boot|game|gallery|showroom] [--version]\n"
+           "       frostrun [--headless --frames N] --level FILE   (fly along a level file)\n"
            "       frostrun --help-script [--markdown]   (the automation script's steps)\n"
            "       frostrun [--assets DIR] --check-level FILE...\n";
 }
@@ -66,6 +67,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             if (!value(out.windowSize)) return false;
         } else if (flag == "--scene") {
             if (!value(out.sceneName)) return false;
+        } else if (flag == "--level") {
+            if (!value(out.levelFile)) return false;
         } else if (flag == "--check-level") {
             while (i + 1 < args.size() && !args[i + 1].starts_with("--")) out.checkLevelFiles.push_back(args[++i]);
             if (out.checkLevelFiles.empty()) {

@@ -28,6 +28,7 @@ struct CommandLine {
     double netTimeoutSeconds = 0;      // 0: the HTTP client's default
     std::string windowSize;            // "WxH"; empty: 1280x720
     std::string sceneName;             // empty: the boot scene, which loads the game
+    std::string levelFile;             // --level: fly along this level file in the game scene
     std::vector<std::string> checkLevelFiles; // --check-level: check these level files and exit
 
     // Fills `out`; returns false with `error` set for an unknown flag or a bad value.

@@ -1,4 +1,5 @@
 #include "app/GameApp.h"
+#include "app/LevelFlythrough.h"
 
 #include <sys/resource.h>
 
@@ -326,7 +327,8 @@ int GameApp::Run(const CommandLine& options) {
     if (!options.statsPath.empty()) stats.Reserve(static_cast<size_t>(std::min<int64_t>(
         frameLimit > 0 ? frameLimit : 100000, 100000)));
 
-    std::string sceneName = options.sceneName.empty() ? std::string(BOOT_SCENE) : options.sceneName;
+    std::string sceneName = options.sceneName.empty() ? std::string(options.levelFile.empty() ? BOOT_SCENE : "Game")
+                                                      : options.sceneName;
     if (sceneName == "gallery") sceneName = "Gallery";
     if (sceneName == "showroom") sceneName = "Showroom";
     if (sceneName == "boot") sceneName = BOOT_SCENE;
@@ -334,6 +336,16 @@ int GameApp::Run(const CommandLine& options) {
     if (!runtime.GetScene().Load(sceneName)) {
         std::fprintf(stderr, "frostrun: no scene named %s\n", sceneName.c_str());
         return 2;
+    }
+
+    // The designers' fly-through: the level at its speed; Escape quits.
+    if (!options.levelFile.empty()) {
+        Engine::GameObject* fly = runtime.GetScene().CreateGameObject("LevelFlythrough");
+        fly->AddComponent<LevelFlythrough>()->SetLevelFile(options.levelFile);
+        ui.Events().AddBackListener([&runtime] {
+            runtime.RequestQuit();
+            return true;
+        });
     }
 
     int64_t frame = 0;

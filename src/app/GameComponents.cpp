@@ -33,6 +33,11 @@
 #include "progression/GiftManager.h"
 #include "progression/SimpleGameTimer.h"
 #include "rider/InputMapper.h"
+#include "run/Waypoint.h"
+#include "track/InfiniteTreadmill.h"
+#include "track/TreadMillChunk.h"
+#include "track/TreadmillObjPositionReset.h"
+#include "track/TreadmillObjectReset.h"
 #include "ui/TransitionIn.h"
 #include "ui/TransitionOut.h"
 #include "ui/TransitionScale.h"
@@ -84,6 +89,11 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<GiftManager>("GiftManager");
     ComponentRegistry::Register<InputMapper>("InputMapper");
     ComponentRegistry::Register<RaycastAdjustPosition>("RaycastAdjustPosition");
+    ComponentRegistry::Register<InfiniteTreadmill>("InfiniteTreadmill");
+    ComponentRegistry::Register<TreadMillChunk>("TreadMillChunk");
+    ComponentRegistry::Register<TreadmillObjectReset>("TreadmillObjectReset");
+    ComponentRegistry::Register<TreadmillObjPositionReset>("TreadmillObjPositionReset");
+    ComponentRegistry::Register<Waypoint>("Waypoint");
     ComponentRegistry::Register<SimpleGameTimer>("SimpleGameTimer");
     ComponentRegistry::Register<SoundBank>("SoundBank");
     ComponentRegistry::Register<sfxMusicController>("sfxMusicController");

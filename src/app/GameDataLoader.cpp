@@ -18,6 +18,7 @@
 #include "toolbox/GameInit.h"
 #include "toolbox/LocalizationDatabase.h"
 #include "toolbox/PlayerPrefUtils.h"
+#include "track/InfiniteTreadmill.h"
 #include "ui/ScreenServices.h"
 
 namespace Frostrun {
@@ -99,11 +100,14 @@ void GameDataLoader::LoadGameData() {
     // 2. Game-init values, fresh each load (the metrics store keeps pointing at the same object).
     *mApp.mGameInit = Frostrun::GameInit();
     { auto json = load(AppMain::GameInitJSON); mApp.mGameInit->LoadGameInit(ptr(json)); }
+    // 3. The treadmill's default speed (the rider's defaults arrive with the rider).
+    if (InfiniteTreadmill* treadmill = mApp.Treadmill()) treadmill->SetDefaultSpeed(mApp.mGameInit.get());
     // 4. The map.
     mApp.mGameMap = std::make_unique<Frostrun::GameMap>();
     { auto json = load(AppMain::WorldsAndLevels); mApp.mGameMap->LoadWorlds(ptr(json)); }
     GameMapInitFinish();
     // 5. A new catalogue and a new pool; the old pool's objects go first.
+    mApp.WireTreadmill(false);
     if (mApp.mObjectPool) mApp.mObjectPool->DestroyAll();
     mApp.mObjectPool.reset();
     mApp.mAssetLoader = std::make_unique<Frostrun::AssetLoader>();
@@ -117,6 +121,7 @@ void GameDataLoader::LoadGameData() {
     mApp.mMetrics->LoadUserMetrics();
     // 8. The level assets.
     { auto json = load(AppMain::LevelData); mApp.mAssetLoader->LoadFromJSON(ptr(json)); }
+    mApp.WireLevelBuilder();
     // 9.
     mApp.InitAfterObjectPoolLoad();
     // 10. Tricks and point ladders.
@@ -127,6 +132,7 @@ void GameDataLoader::LoadGameData() {
     // 12. Pickup and boost tables.
     { auto json = load(AppMain::PickupTable); mApp.mMetrics->LoadPickupTable(ptr(json)); }
     { auto json = load(AppMain::BoostTable); mApp.mMetrics->LoadBoostTable(ptr(json)); }
+    mApp.WireTreadmill(true);
     // 13. A changed update message goes to the main menu.
     if (mApp.mServerMan) {
         const std::string folder = VelmoraServer::Server::SERVER_GAMEDATA_BASE_URL;

@@ -1,15 +1,18 @@
 // Script steps on the game: screen commands, tuning edits, and checks of the
 // screen state, preferences, localized texts, data files, metrics and scores.
 #include <cmath>
+#include <cstdio>
 
 #include "app/AppMain.h"
 #include "app/AppServices.h"
+#include "app/LevelStart.h"
 #include "app/ScriptSteps.h"
 #include "app/TuningManager.h"
 #include "platform/DataFolder.h"
 #include "platform/PreferenceStore.h"
 #include "run/GameMetrics.h"
 #include "run/HighScoreManager.h"
+#include "track/InfiniteTreadmill.h"
 
 namespace Frostrun {
 
@@ -38,6 +41,12 @@ struct MetricCheck {
     std::string name;
     std::string value;
 };
+struct LevelChoice {
+    int world = 0, level = 0;
+    std::string file; // empty: the level's own
+};
+struct CourseSpeed { float units = 0; };
+struct CourseDump { std::string file; };
 struct HighScoreCheck {
     int world = 0, level = 0;
     int64_t score = 0;
@@ -82,6 +91,27 @@ void ExpectMetric(ScriptContext& c, const MetricCheck& a) {
         bOk = (a.value == "true") == value->get<bool>() && (a.value == "true" || a.value == "false");
     }
     c.Check(bOk, "expected metric " + a.name + " = " + a.value + ", got " + actual);
+}
+
+InfiniteTreadmill* Treadmill(ScriptContext& c, const char* step) {
+    InfiniteTreadmill* treadmill = AppMain::global ? AppMain::global->Treadmill() : nullptr;
+    if (!treadmill) c.Check(false, std::string(step) + ": the scene has no treadmill");
+    return treadmill;
+}
+
+void DumpCourseStep(ScriptContext& c, const CourseDump& a) {
+    if (!AppMain::global) return c.Check(false, "dump course: the game has no application controller");
+    std::string text = DumpCourse(*AppMain::global) + "\n";
+    Platform::DataFolder* data = AppServices::Current().dataFolder;
+    bool bOk = false;
+    if (a.file.front() == '/') {
+        std::FILE* out = std::fopen(a.file.c_str(), "wb");
+        bOk = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        if (out) bOk = std::fclose(out) == 0 && bOk;
+    } else {
+        bOk = data && data->WriteAtomic(a.file, text);
+    }
+    c.Check(bOk, "dump course: cannot write " + a.file);
 }
 
 TuningManager* Tuning() { return AppMain::global ? AppMain::global->GlobalTuningManager() : nullptr; }
@@ -189,6 +219,39 @@ const std::vector<ScriptStepRow>& GameScriptSteps() {
                        in.Fail("expect metric needs a container, a name and a value");
             },
             ExpectMetric),
+        StepRow<LevelChoice>(
+            {"level WORLD LEVEL [FILE]"},
+            "load and start that level of the world map without the menus; with FILE, that level file replaces the "
+            "level's own for this run. The course stands still until `speed` drives it",
+            [](ScriptWords& in, LevelChoice& a) {
+                if (!in.Number(a.world) || !in.Number(a.level)) return in.Fail("level needs a world and a level");
+                a.file = std::string(in.Rest());
+                return true;
+            },
+            [](ScriptContext& c, const LevelChoice& a) {
+                if (!AppMain::global) return c.Check(false, "level: the game has no application controller");
+                LevelStartResult result = StartLevel(*AppMain::global, a.world, a.level, a.file);
+                c.Check(result.bOk, result.error);
+            }),
+        StepRow<CourseSpeed>(
+            {"speed UNITS"}, "drive the treadmill at that many course units per second",
+            [](ScriptWords& in, CourseSpeed& a) {
+                return (in.Number(a.units) && in.AtEnd() && a.units >= 0) ||
+                       in.Fail("speed needs one number of units per second, 0 or more");
+            },
+            [](ScriptContext& c, const CourseSpeed& a) {
+                if (InfiniteTreadmill* treadmill = Treadmill(c, "speed")) treadmill->CurrentSpeed = a.units;
+            }),
+        StepRow<CourseDump>(
+            {"dump course FILE"},
+            "write the course as JSON: `travelled` units since the level started, `dealt` planes in order, and "
+            "`pieces` nearest the camera first with their plane, stage template, centre z and objects (world units; "
+            "a relative FILE is inside the data folder)",
+            [](ScriptWords& in, CourseDump& a) {
+                a.file = std::string(in.Rest());
+                return !a.file.empty() || in.Fail("dump course needs a file");
+            },
+            DumpCourseStep),
         StepRow<HighScoreCheck>(
             {"expect highscore WORLD LEVEL VALUE"}, "the best score stored for a level (0 when none)",
             [](ScriptWords& in, HighScoreCheck& a) {

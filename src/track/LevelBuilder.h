@@ -31,6 +31,7 @@ class AssetLoader;
 struct LevelFileEntry {
     std::string mLevelFilename; // "frostpine_01.json"
     bool mbEndless = false;
+    std::int32_t mMaxSpeed = 0; // the level's top treadmill speed; 0 means none given
 };
 
 class LevelBuilder {
@@ -54,6 +55,10 @@ public:
     // says which names may be placed (null: every name); the server has the
     // downloaded copies (null: none).
     void SetSources(LevelLookup levelLookup, const AssetLoader* catalogue, const VelmoraServer::Server* server);
+    // The world map's entry of a level through the look-up; none without one.
+    std::optional<LevelFileEntry> LookUpLevel(std::int32_t worldId, std::int32_t levelId) const {
+        return mLevelLookup ? mLevelLookup(worldId, levelId) : std::nullopt;
+    }
     // --seed: segment and sequence choices replay exactly.
     void SetSeed(std::uint32_t seed) { mRandom.Seed(seed); }
     // The run distance endless levels choose by (the live "Distance" metric).
