@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "platform/TempFolder.h"
 #include "track/LevelCheck.h"
@@ -153,6 +155,28 @@ TEST(LevelCheckShipped, EveryShippedLevelIsClean) {
         ++files;
     }
     EXPECT_GE(files, 2); // the tutorial and the first level at least
+}
+
+// Every file the world map names is shipped and clean, read as the map says
+// (endless or not), so an endless level is held to its window rules.
+TEST(LevelCheckShipped, EveryLevelTheWorldMapNamesIsShippedAndClean) {
+    const Engine::Json worlds = TrackTest::Parse(TrackTest::ReadAsset("data/worlds.json"));
+    ASSERT_TRUE(worlds.is_array() && worlds.size() == 2u);
+    std::set<std::string> endless, known;
+    for (const Engine::Json& level : worlds[1]) {
+        const std::string file = Engine::JsonReader::GetString(level, "levelfile");
+        known.insert(file);
+        if (Engine::JsonReader::GetBool(level, "endless")) endless.insert(file);
+    }
+    EXPECT_EQ(known.size(), 22u);
+    EXPECT_EQ(endless.size(), 3u);
+    const LevelCheck check(TrackTest::ShippedCatalogue(), endless, known);
+    for (const std::string& file : known) {
+        SCOPED_TRACE(file);
+        const std::string path = std::string(FROSTRUN_ASSET_DIR) + "/levels/" + file;
+        ASSERT_TRUE(std::filesystem::is_regular_file(path));
+        EXPECT_EQ(Lines(check.CheckFile(path)), "");
+    }
 }
 
 namespace {
