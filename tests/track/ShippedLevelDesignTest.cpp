@@ -517,8 +517,6 @@ TEST(ShippedLevelDesign, EachRuleCatchesTheLevelThatBreaksIt) {
 TEST(ShippedLevelDesign, EveryLevelTheWorldMapNamesFollowsTheCourseGuide) {
     const Json worlds = TrackTest::Parse(TrackTest::ReadAsset("data/worlds.json"));
     ASSERT_TRUE(worlds.is_array() && worlds.size() == 2u);
-    // First Tracks was made as a short opener before the 40-plane rule and is kept as authored.
-    const std::map<std::string, std::pair<int, int>> planeRange = {{"frostpine_01.json", {20, 30}}};
     int levels = 0;
     for (const Json& level : worlds[1]) {
         const std::string file = JsonReader::GetString(level, "levelfile");
@@ -528,8 +526,7 @@ TEST(ShippedLevelDesign, EveryLevelTheWorldMapNamesFollowsTheCourseGuide) {
         const std::vector<Chunk> chunks = ReadLevel(TrackTest::Parse(text));
         const bool bTutorial = JsonReader::GetString(level, "tag") == "tutorial";
         const Kind kind = JsonReader::GetBool(level, "endless") ? Kind::Endless : bTutorial ? Kind::Tutorial : Kind::Normal;
-        std::pair<int, int> range = bTutorial ? std::pair{20, 30} : std::pair{40, 80};
-        if (planeRange.count(file)) range = planeRange.at(file);
+        const std::pair<int, int> range = bTutorial ? std::pair{20, 30} : std::pair{40, 80};
         const int minGap = JsonReader::GetInt(level, "worldid") == 1 ? 4 : 3;
         EXPECT_EQ(Joined(Rules().All(chunks, kind, minGap, range.first, range.second)), "");
         ++levels;

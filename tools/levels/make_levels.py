@@ -9,7 +9,7 @@ sizes from it. The checks at the bottom are the ones the course guide asks for
 endless tiers); a level that breaks one is not written.
 
 Run from the repository root:  python3 tools/levels/make_levels.py
-The tutorial and frostpine_01.json are hand-made and are not touched.
+The tutorial is hand-made and is not touched.
 """
 
 import json
@@ -31,7 +31,7 @@ WORLDS = json.load(open(os.path.join(ASSETS, "data", "worlds.json")))
 
 PASSABLE = {"HazardLog", "HazardLogLong", "RampSmall", "RampMedium", "RampLarge"}
 CHECKPOINTS = {"Checkpoint", "Checkpoint_Wide"}
-HAND_MADE = {"tutorial.json", "frostpine_01.json"}
+HAND_MADE = {"tutorial.json"}
 
 
 def footprint(name):
@@ -830,6 +830,7 @@ def check(name, endless, world, tutorial):
 # file: (new idea and the kinds it mixes in, ramp size, planes, special sections by index, base difficulty)
 NORMAL = {
     # Frostpine: single hazard kinds first, then combinations.
+    "frostpine_01.json": (["trees"], "RampSmall", 42, [], 0.0),
     "frostpine_02.json": (["trees", "grove"], "RampSmall", 44, [], 0.05),
     "frostpine_03.json": (["logs", "logslalom", "logs", "trees"], "RampSmall", 46, [], 0.12),
     "frostpine_04.json": (["breakables", "rocks", "rocks", "trees"], "RampMedium", 48, [], 0.18),
