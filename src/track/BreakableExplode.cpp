@@ -24,16 +24,14 @@ void BreakableExplode::Awake() {
     ListenMessage("Reset", [this](const Engine::MessageArg&) { Reset(); });
 }
 
-void BreakableExplode::Start() {
-    if (TriggerOnStart) Explode();
+void BreakableExplode::OnEnable() {
+    // Each trip of the pooled broken copy onto the course bursts, but only at the next
+    // update: the copy is moved into place after it is switched on. The first trip's
+    // update is where Start would have burst it.
+    if (TriggerOnStart) SetTicks(Engine::Tick::Update);
 }
 
-void BreakableExplode::OnEnable() {
-    // A pooled broken copy starts only once: later trips onto the course come back
-    // through here, before the copy is moved into place, so the burst waits for the update.
-    if (TriggerOnStart && mbEnabledBefore) SetTicks(Engine::Tick::Update);
-    mbEnabledBefore = true;
-}
+void BreakableExplode::OnDisable() { SetTicks(Engine::Tick::None); }
 
 void BreakableExplode::Update() {
     SetTicks(Engine::Tick::None);

@@ -1,5 +1,5 @@
 // A piece of a broken breakable: each time its broken copy comes onto the
-// course it flies off as a dynamic body, and after MaxDuration it is
+// course it flies off as a dynamic body (at its first update there), and after MaxDuration it is
 // kinematic again; the pool's reset puts it back in its place.
 //
 // Template fields: "forceMode" (ForceMode name, default "Impulse"),
@@ -25,7 +25,7 @@ public:
     void ReadFields(const Engine::Json& fields) override;
     void Awake() override;
     void OnEnable() override;
-    void Start() override;
+    void OnDisable() override;
     void Update() override;
 
     void Explode();
@@ -46,7 +46,6 @@ private:
     Engine::Vec3 mLocalPosition; // the rest pose inside the broken copy
     Engine::Quat mLocalRotation;
     Engine::RoutineHandle mTimer;
-    bool mbEnabledBefore = false; // OnEnable ran once already (the first trip explodes at Start)
 };
 
 } // namespace Frostrun

@@ -38,12 +38,6 @@ void InteractableObject::ReadFields(const Engine::Json& fields) {
     mRemoveMethod = mDefaultRemoveType;
 }
 
-void InteractableObject::CopyFieldsFrom(const Engine::Component& original) {
-    // A clone starts as a fresh copy: its own references are resolved at its Awake.
-    const auto& source = static_cast<const InteractableObject&>(original);
-    sfxAudioPitch = source.sfxAudioPitch;
-}
-
 void InteractableObject::Awake() {
     mRemoveMethod = mDefaultRemoveType;
     mAudioSource = GetComponent<Engine::AudioSource>();

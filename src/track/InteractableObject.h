@@ -29,7 +29,6 @@ public:
 
     // ---- life cycle ----
     void ReadFields(const Engine::Json& fields) override;
-    void CopyFieldsFrom(const Engine::Component& original) override;
     void Awake() override;
 
     // ---- game events (slot order) ----

@@ -156,18 +156,23 @@ protected:
 } // namespace
 
 TEST_F(TrackObjects, EachPickupPaysOnceAndLeavesWithItsSound) {
+    // "leave" stands for the removal: the status tracker's coin message, then the run's
+    // HandlePickupObject with RECYCLE_OBJECT. Animated pickups leave after their animation;
+    // power-ups leave at once, before the effect they give.
     struct Case {
         const char* name;
         std::map<std::string, int> counters;
-        Strings calls; // after the sound, in order, removal excluded
+        Strings calls;
     } cases[] = {
-        {"Coin", {{"WAYPOINT Coins", 1}}, {"sound coin"}},
-        {"CoinBig", {{"WAYPOINT Coins", 5}}, {"sound coin_bank", "coin popup 5"}},
-        {"PickupLife", {{"MAIN Lives", 1}}, {"sound powerup", "life popup"}},
-        {"PickupMagnet", {}, {"sound powerup", "effect 1 5"}},
-        {"PickupShield", {}, {"sound powerup", "effect 8 5"}},
-        {"PickupPointStar", {{"WAYPOINT Score", 10}}, {"score popup 10", "sound point"}},
-        {"PickupFruitApple", {{"WAYPOINT Score", 25}}, {"sound fruit", "score popup 25"}},
+        {"Coin", {{"WAYPOINT Coins", 1}}, {"sound coin", "leave"}},
+        {"CoinBig", {{"WAYPOINT Coins", 5}}, {"sound coin_bank", "coin popup 5", "leave"}},
+        {"PickupLife", {{"MAIN Lives", 1}}, {"sound powerup", "leave", "life popup"}},
+        {"PickupMagnet", {}, {"sound powerup", "leave", "effect 1 5"}},
+        {"PickupShield", {}, {"sound powerup", "leave", "effect 8 5"}},
+        {"PickupPointStar", {{"WAYPOINT Score", 10}}, {"score popup 10", "sound point", "leave"}},
+        {"PickupFruitApple", {{"WAYPOINT Score", 25}}, {"sound fruit", "score popup 25", "leave"}},
+        {"PickupFruitCherry", {}, {"sound fruit", "leave"}}, // no points in this run's table
+        {"PickupQuestionMark", {}, {"sound powerup", "leave"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,12 +184,41 @@ TEST_F(TrackObjects, EachPickupPaysOnceAndLeavesWithItsSound) {
         ASSERT_NE(pickup, nullptr);
         Ride(1.2f); // through it and out the other side; the pickup animation has run out by then
         EXPECT_EQ(hooks->counters, c.counters);
-        Strings expected = c.calls;
-        expected.push_back("coin message");
-        expected.push_back("remove " + pickup->Name() + " 1");
+        Strings expected;
+        for (const std::string& call : c.calls) {
+            if (call != "leave") {
+                expected.push_back(call);
+                continue;
+            }
+            expected.push_back("coin message");
+            expected.push_back("remove " + pickup->Name() + " 1");
+        }
         EXPECT_EQ(hooks->calls, expected) << "paid once although capsule and board both touched it";
         EXPECT_FALSE(pickup->ActiveSelf()) << "back in the pool";
         EXPECT_EQ(pool->GetNumObjectsInPool(c.name), 1);
+    }
+}
+
+TEST_F(TrackObjects, EveryPickupLooksWholeAgainWhenItComesBackFromThePool) {
+    for (const char* name : {"Coin", "CoinBig", "PickupFruitApple", "PickupFruitCherry", "PickupPointStar", "PickupLife",
+                             "PickupMagnet", "PickupShield", "PickupQuestionMark"}) {
+        SCOPED_TRACE(name);
+        Park();
+        Step();
+        GameObject* pickup = Place(name, {0, 0, 0});
+        Ride(1.2f);
+        ASSERT_FALSE(pickup->ActiveSelf());
+        GameObject* again = Place(name, {0, 0, 0});
+        ASSERT_EQ(again, pickup);
+        Step();
+        for (const char* part : {"Model", "Shadow"}) {
+            SCOPED_TRACE(part);
+            GameObject* o = again->FindChild(part);
+            ASSERT_NE(o, nullptr);
+            EXPECT_TRUE(o->ActiveSelf());
+        }
+        EXPECT_NEAR(again->FindChild("Model")->GetTransform().LocalScale().y, 1.0f, 1e-4f) << "not left shrunk by the pickup animation";
+        pool->Recycle(again);
     }
 }
 
