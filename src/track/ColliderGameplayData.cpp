@@ -1,5 +1,6 @@
 #include "track/ColliderGameplayData.h"
 
+#include "track/TrackObject.h"
 #include "track/TrackRunHooks.h"
 
 namespace Frostrun {
@@ -21,7 +22,7 @@ void ColliderGameplayData::FillFromCatalogue(TrackRunHooks& hooks) {
     mbFilled = true;
     int score = 0;
     std::string text;
-    if (hooks.GetJumpOverScoreAndText(gameObject(), score, text)) {
+    if (hooks.GetJumpOverScoreAndText(PartOfCopy(gameObject()), score, text)) {
         Score = score;
         PopupDisplayText = text;
     }

@@ -90,7 +90,7 @@ void InteractableObject::PlayAudio() {
 bool InteractableObject::LookUpScore(int& scoreValue) {
     scoreValue = 0;
     TrackRunHooks* hooks = RequireHooks();
-    return hooks && hooks->GetScoreValue(gameObject(), scoreValue);
+    return hooks && hooks->GetScoreValue(PartOfCopy(gameObject()), scoreValue);
 }
 
 void InteractableObject::RetrieveScore() {

@@ -16,6 +16,12 @@ TrackRunHooks* TrackObject::RequireHooks() {
     return mHooks;
 }
 
+const Engine::GameObject* PartOfCopy(const Engine::GameObject* go) {
+    for (const Engine::GameObject* o = go; o && o->Parent(); o = o->Parent())
+        if (o->Parent()->Name().find("(Clone)") != std::string::npos) return o;
+    return go;
+}
+
 void HandRunHooks(Engine::GameObject& root, TrackRunHooks* hooks) {
     std::vector<TrackObject*> objects;
     root.GetComponentsInChildren<TrackObject>(objects, true);

@@ -23,6 +23,12 @@ private:
     bool mbMissingLogged = false;
 };
 
+// The part of a placed copy that go belongs to: go itself or the ancestor whose
+// parent is the copy ("<template>(Clone)"), so the catalogue finds the template
+// however deep a collider sits (a moving hazard's colliders ride on its mover).
+// go itself when no ancestor is a copy.
+const Engine::GameObject* PartOfCopy(const Engine::GameObject* go);
+
 // Hands hooks to every track object on root and below, inactive ones included.
 void HandRunHooks(Engine::GameObject& root, TrackRunHooks* hooks);
 
