@@ -4,6 +4,7 @@
 // writes down what each contact did.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@
 #include "engine/resources/Resources.h"
 #include "track/BreakableEffectReplace.h"
 #include "track/BreakableExplode.h"
+#include "track/DeathCollision.h"
+#include "track/InteractablePickupCoin.h"
 #include "track/InteractablePickupFruit.h"
 #include "track/InteractablePointPickupObj.h"
 #include "track/MovingHazard.h"
@@ -402,4 +405,89 @@ TEST_F(TrackObjects, AMovingHazardTurnsBackAtAnObstacleAndRestsWhereItStartedOnR
     pool->Recycle(penguin);
     EXPECT_FLOAT_EQ(penguin->FindChild("Mover")->GetTransform().LocalPosition().x, 0.0f);
     EXPECT_GT(hazard->Velocity().x, 0.0f);
+}
+
+TEST(CoinAward, CoinEffectsScaleTheCoinValue) {
+    struct Case {
+        const char* name;
+        int coinValue;
+        float multiply; // 0: no effect
+        float add;
+        int coins;
+    } cases[] = {
+        {"no effects", 1, 0, 0, 1},
+        {"doubled", 1, 2, 0, 2},
+        {"one added, then doubled", 1, 2, 1, 4},
+        {"big coin with one added", 5, 0, 1, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Frostrun::InteractablePickupCoin::CoinsFor(c.coinValue, c.multiply, c.add), c.coins);
+    }
+}
+
+TEST_F(TrackObjects, ACoinUnderAnEffectShowsItsCoinsAndBoostsLengthenPowerUps) {
+    hooks->effects[TrackStatusEffect::COINMULTIPLY] = 3.0f;
+    Place("Coin", {0, 0, 0})->FindChild("Collider")->BroadcastMessage("DoAction");
+    EXPECT_EQ(hooks->counters["WAYPOINT Coins"], 3);
+    EXPECT_EQ(hooks->calls[1], "coin popup 3");
+    hooks->calls.clear();
+    hooks->boostSeconds = 3.0f;
+    Place("PickupMagnet", {0, 0, 0})->FindChild("Collider")->BroadcastMessage("DoAction");
+    EXPECT_EQ(hooks->calls.back(), "effect 1 8") << "5 s of game-init default and 3 s of boost";
+}
+
+TEST_F(TrackObjects, RandomizersActOncePerCopyNotOnEveryTrip) {
+    GameObject* rock = Place("HazardRock", {0, 0, 0});
+    Step();
+    const Engine::Quat first = rock->FindChild("Model")->GetTransform().LocalRotation();
+    pool->Recycle(rock);
+    for (int trip = 0; trip < 3; ++trip) {
+        SCOPED_TRACE(trip);
+        GameObject* again = Place("HazardRock", {0, 0, 0});
+        ASSERT_EQ(again, rock);
+        Step();
+        const Engine::Quat q = again->FindChild("Model")->GetTransform().LocalRotation();
+        EXPECT_FLOAT_EQ(q.w, first.w);
+        EXPECT_FLOAT_EQ(q.y, first.y);
+        pool->Recycle(again);
+    }
+}
+
+TEST_F(TrackObjects, ASlantTiltsItsObjectDownTheSlopeAndScalesIt) {
+    GameObject* bump = GetScene().CreateGameObject("Bump");
+    bump->GetTransform().SetPosition({2, 0, 5});
+    auto* slant = bump->AddComponent<Frostrun::SkiSlant>();
+    slant->randomTwistRotation = false;
+    slant->minScale = 2.0f;
+    slant->maxScale = 2.0f;
+    Step();
+    const Vec3 up = bump->GetTransform().Up();
+    EXPECT_NEAR(up.y, std::cos(18.0f * 3.14159265f / 180.0f), 1e-4f);
+    EXPECT_NEAR(std::abs(up.z), std::sin(18.0f * 3.14159265f / 180.0f), 1e-4f);
+    EXPECT_NEAR(up.x, 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(bump->GetTransform().Position().z, 5.0f) << "turned about its own position";
+    EXPECT_FLOAT_EQ(bump->GetTransform().LocalScale().y, 2.0f);
+}
+
+TEST(DeathCollisionFields, NamesAndNumbersReadAndAnythingElseWarns) {
+    struct Case {
+        const char* name;
+        Engine::Json value;
+        Frostrun::DeathCollisionType expected;
+        bool bWarned;
+    } cases[] = {
+        {"name", Engine::Json("PIT_FALL"), Frostrun::DeathCollisionType::PIT_FALL, false},
+        {"number", Engine::Json(6), Frostrun::DeathCollisionType::ICE_SLIP, false},
+        {"unknown name", Engine::Json("LAVA"), Frostrun::DeathCollisionType::TRIP_SLIDE, true},
+        {"number out of range", Engine::Json(9), Frostrun::DeathCollisionType::TRIP_SLIDE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::LogCapture capture;
+        Frostrun::DeathCollision d;
+        d.ReadFields(Engine::Json{{"type", "DeathCollision"}, {"deathType", c.value}});
+        EXPECT_EQ(d.deathType, c.expected);
+        EXPECT_EQ(capture.Contains(Engine::LogLevel::Warning, "DeathCollision unknown deathType"), c.bWarned);
+    }
 }
