@@ -491,3 +491,30 @@ TEST(DeathCollisionFields, NamesAndNumbersReadAndAnythingElseWarns) {
         EXPECT_EQ(capture.Contains(Engine::LogLevel::Warning, "DeathCollision unknown deathType"), c.bWarned);
     }
 }
+
+TEST_F(TrackObjects, ABrokenCopyGoesBackWithItsBreakableWhicheverWayThatLeaves) {
+    struct Case {
+        const char* name;
+        bool bThroughThePool; // else the breakable is only switched off
+    } cases[] = {{"recycled by the pool", true}, {"switched off", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* fence = Place("BreakableFence", {0, 0, 0});
+        fence->FindChild("Collider")->BroadcastMessage("DoAction");
+        auto* effect = fence->FindChild("Collider")->GetComponent<Frostrun::BreakableEffectReplace>();
+        GameObject* broken = effect->BrokenCopy();
+        ASSERT_NE(broken, nullptr);
+        Step(3);
+        if (c.bThroughThePool) pool->Recycle(fence);
+        else fence->SetActive(false);
+        Step();
+        EXPECT_EQ(effect->BrokenCopy(), nullptr);
+        EXPECT_FALSE(broken->ActiveSelf());
+        EXPECT_NE(broken->Parent(), fence) << "not left behind under the breakable";
+        if (!c.bThroughThePool) pool->Recycle(fence);
+        GameObject* again = Place("BreakableFence", {0, 0, 0});
+        ASSERT_EQ(again, fence);
+        EXPECT_TRUE(again->FindChild("Model")->ActiveSelf()) << "whole again";
+        pool->Recycle(again);
+    }
+}
