@@ -1,5 +1,6 @@
 #include "track/Ramp.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -62,8 +63,7 @@ void Ramp::LayOutBands() {
     if (bLastHasMarker) {
         RampHeight = lastMarker;
     } else if (CalculateHeight) {
-        const Engine::Collider* collider = GetComponent<Engine::Collider>();
-        RampHeight = collider ? collider->GetBounds().Size().y : 0.0f;
+        RampHeight = ColliderHeight();
     }
     if (!(RampHeight > 0.0f)) {
         // Every band is a share of the height: without one no take-off can be graded.
@@ -78,6 +78,33 @@ void Ramp::LayOutBands() {
         if (bMarker) t.endRange = h / RampHeight;
         previousEnd = t.endRange;
     }
+}
+
+float Ramp::ColliderHeight() const {
+    if (const Engine::Collider* own = GetComponent<Engine::Collider>()) return own->GetBounds().Size().y;
+    const Engine::GameObject* copy = gameObject()->Parent();
+    if (!copy) return 0.0f;
+    bool bAny = false;
+    float low = 0.0f, high = 0.0f;
+    for (const Engine::GameObject* part : copy->Children()) {
+        if (!part->CompareTag("Rideable")) continue;
+        const Engine::Collider* collider = part->GetComponent<Engine::Collider>();
+        if (!collider || !collider->World()) continue;
+        const Engine::Bounds b = collider->GetBounds();
+        low = bAny ? std::min(low, b.min.y) : b.min.y;
+        high = bAny ? std::max(high, b.max.y) : b.max.y;
+        bAny = true;
+    }
+    return bAny ? high - low : 0.0f;
+}
+
+Ramp* Ramp::ForSurface(const Engine::GameObject* surface) {
+    if (!surface) return nullptr;
+    if (Ramp* own = surface->GetComponent<Ramp>()) return own;
+    if (!surface->Parent()) return nullptr;
+    for (const Engine::GameObject* sibling : surface->Parent()->Children())
+        if (Ramp* ramp = sibling->GetComponent<Ramp>()) return ramp;
+    return nullptr;
 }
 
 Ramp::Result Ramp::GetJumpHeightTuning(float yHeight) const {

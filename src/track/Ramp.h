@@ -1,6 +1,8 @@
 // A ramp's take-off grading: a list of height bands (miss, OK, good, perfect),
 // each scaling the jump's height and length. The jump asks it with the
-// rider's height above the ramp at take-off (GetJumpHeightTuning).
+// rider's height above the ramp at take-off (GetJumpHeightTuning). It sits on
+// the ramp's "Markers" object, at the ramp's foot, beside the riding surfaces
+// (ForSurface finds it from the surface the rider's ray hit).
 //
 // Template fields: "CalculateHeight" (true), "RampHeight", "TuningList": an
 // array of {"startRange", "endRange", "heightMultiply", "durationMultiply",
@@ -44,6 +46,12 @@ public:
     void LayOutBands();
     // The first band with start <= yHeight / RampHeight < end; none gives 1, 1, NONE.
     Result GetJumpHeightTuning(float yHeight) const;
+
+    // The ramp a riding surface belongs to: on it, or on one of its siblings; null when none.
+    static Ramp* ForSurface(const Engine::GameObject* surface);
+    // The full height of the ramp's collider, or of its copy's "Rideable" surfaces
+    // together when it has none itself; 0 when there are none in the world.
+    float ColliderHeight() const;
 
     bool CalculateHeight = true;
     float RampHeight = 0.0f; // metres

@@ -327,9 +327,13 @@ TEST_F(TrackObjects, ABreakableBurstsIntoPooledDebrisThatFliesAndComesBack) {
 TEST_F(TrackObjects, RampBandsFollowTheirMarkers) {
     GameObject* ramp = Place("RampSmall", {0, 0, 0});
     Step();
-    auto* r = ramp->FindChild("Deck")->GetComponent<Frostrun::Ramp>();
+    // The ray hits the deck or the lip; the ramp sits at the ramp's foot beside them.
+    Frostrun::Ramp* r = Frostrun::Ramp::ForSurface(ramp->FindChild("Deck"));
     ASSERT_NE(r, nullptr);
-    EXPECT_FLOAT_EQ(r->RampHeight, 1.0f);
+    EXPECT_EQ(Frostrun::Ramp::ForSurface(ramp->FindChild("Lip")), r);
+    EXPECT_EQ(Frostrun::Ramp::ForSurface(rider), nullptr);
+    EXPECT_FLOAT_EQ(r->gameObject()->GetTransform().Position().y, 0.0f) << "heights are measured from the foot";
+    EXPECT_FLOAT_EQ(r->RampHeight, 1.0f) << "the perfect marker's height";
     using Zone = Frostrun::Ramp::Zone;
     struct Case {
         const char* name;
@@ -517,4 +521,23 @@ TEST_F(TrackObjects, ABrokenCopyGoesBackWithItsBreakableWhicheverWayThatLeaves) 
         EXPECT_TRUE(again->FindChild("Model")->ActiveSelf()) << "whole again";
         pool->Recycle(again);
     }
+}
+
+TEST_F(TrackObjects, WithoutAMarkerOnTopARampIsAsHighAsItsRidingSurfaces) {
+    GameObject* copy = GetScene().CreateGameObject("Ramp(Clone)");
+    GameObject* surface = GetScene().CreateGameObject("Surface", copy);
+    surface->SetTag("Rideable");
+    surface->AddComponent<Engine::BoxCollider>()->SetSize({3, 2, 3});
+    surface->GetTransform().SetLocalPosition({0, 1, 0});
+    GameObject* foot = GetScene().CreateGameObject("Markers", copy);
+    auto* ramp = foot->AddComponent<Frostrun::Ramp>();
+    Frostrun::Ramp::JumpHeightTuning band;
+    band.endRange = 0.5f;
+    band.heightMultiply = 2.0f;
+    band.zonePopup = Frostrun::Ramp::Zone::GOOD;
+    ramp->TuningList = {band};
+    Step();
+    EXPECT_FLOAT_EQ(ramp->RampHeight, 2.0f);
+    EXPECT_EQ(ramp->GetJumpHeightTuning(0.9f).zone, Frostrun::Ramp::Zone::GOOD) << "0.45 of the height";
+    EXPECT_EQ(ramp->GetJumpHeightTuning(1.1f).zone, Frostrun::Ramp::Zone::NONE);
 }
