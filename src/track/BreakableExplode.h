@@ -10,13 +10,13 @@
 #include "engine/core/Math.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/routines/RoutineHandle.h"
-#include "track/TrackObject.h"
+#include "engine/core/Component.h"
 
 namespace Frostrun {
 
 class TrackRandom;
 
-class BreakableExplode : public TrackObject {
+class BreakableExplode : public Engine::Component {
 public:
     static constexpr float ROLL_FORCE_AMOUNT = 25.0f;
     static constexpr float TORQUE_FORCE_AMOUNT = 50.0f;

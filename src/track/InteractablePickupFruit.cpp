@@ -6,9 +6,10 @@
 
 namespace Frostrun {
 
-std::optional<bool> AwardChainedPoints(PickupChain& chain, int maxMultiplier, int scoreValue, TrackRunHooks& hooks) {
+std::optional<bool> AwardChainedPoints(PickupChain& chain, float window, int maxMultiplier, int scoreValue,
+                                       TrackRunHooks& hooks) {
     if (scoreValue <= 0) return std::nullopt;
-    const bool bClimbed = chain.Advance(Engine::Time::Time(), InteractablePickupFruit::TIME_BETWEEN_PICKUPS, maxMultiplier);
+    const bool bClimbed = chain.Advance(Engine::Time::Time(), window, maxMultiplier);
     const int points = scoreValue * chain.CurrentMultiplier;
     hooks.AddCounter(TrackCounterSet::WAYPOINT, "Score", points);
     hooks.ShowScorePopup(points);
@@ -19,7 +20,7 @@ void InteractablePickupFruit::DoAction() {
     if (!Claim()) return;
     PlayAudio();
     int score = 0;
-    if (LookUpScore(score)) AwardChainedPoints(sChain, MAX_MULTIPLIER, score, *RunHooks());
+    if (LookUpScore(score)) AwardChainedPoints(sChain, TIME_BETWEEN_PICKUPS, MAX_MULTIPLIER, score, *RunHooks());
     sChain.LastPickupTime = Engine::Time::Time();
     AnimateAndRemoveObj();
 }

@@ -23,9 +23,12 @@ private:
     inline static PickupChain sChain;
 };
 
-// The chained award of fruit and point pickups: value x multiplier to "Score" with a
-// pop-up. Returns the climb of Advance, or nullopt when the template has no points.
 class TrackRunHooks;
-std::optional<bool> AwardChainedPoints(PickupChain& chain, int maxMultiplier, int scoreValue, TrackRunHooks& hooks);
+
+// The chained award of fruit and point pickups: value x multiplier to "Score" with a
+// pop-up, the chain climbing within window seconds. Returns whether it climbed, or
+// nullopt when the template has no points.
+std::optional<bool> AwardChainedPoints(PickupChain& chain, float window, int maxMultiplier, int scoreValue,
+                                       TrackRunHooks& hooks);
 
 } // namespace Frostrun

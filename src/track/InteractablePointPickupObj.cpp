@@ -13,7 +13,7 @@ void InteractablePointPickupObj::DoAction() {
     if (!Claim()) return;
     int score = 0;
     if (LookUpScore(score)) {
-        if (std::optional<bool> bClimbed = AwardChainedPoints(sChain, MAX_MULTIPLIER, score, *RunHooks())) {
+        if (std::optional<bool> bClimbed = AwardChainedPoints(sChain, TIME_BETWEEN_PICKUPS, MAX_MULTIPLIER, score, *RunHooks())) {
             sCurrentAudioPitch = *bClimbed ? std::clamp(sCurrentAudioPitch + SFX_PITCH_CHANGE, SFX_PITCH_MIN, SFX_PITCH_MAX)
                                            : 1.0f;
             sfxAudioPitch = sCurrentAudioPitch;

@@ -12,13 +12,13 @@
 
 #include "engine/core/GameObjectId.h"
 #include "engine/core/Math.h"
-#include "track/TrackObject.h"
+#include "engine/core/Component.h"
 
 namespace Engine { class Animator; class Collider; }
 
 namespace Frostrun {
 
-class MovingHazard : public TrackObject {
+class MovingHazard : public Engine::Component {
 public:
     static constexpr float DEFAULT_HIT_COOLDOWN_TIME = 1.0f; // seconds
 
