@@ -7,14 +7,12 @@
 // box, sphere or capsule collider on the same object.
 #pragma once
 
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/routines/RoutineHandle.h"
-#include "engine/core/Component.h"
 
 namespace Frostrun {
-
-class TrackRandom;
 
 class BreakableExplode : public Engine::Component {
 public:

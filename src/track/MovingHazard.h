@@ -10,9 +10,9 @@
 
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObjectId.h"
 #include "engine/core/Math.h"
-#include "engine/core/Component.h"
 
 namespace Engine { class Animator; class Collider; }
 
