@@ -43,7 +43,9 @@ void MovingHazard::BumperTouched(Engine::Collider& other) {
     Engine::GameObject* o = other.gameObject();
     // Its own solid collider sits inside its bumper: that is no obstacle.
     if (!o || o->IsChildOf(*gameObject())) return;
-    if (!o->CompareTag("Hazard") && !o->CompareTag("Pickup") && !o->CompareTag("Untagged")) return;
+    // The course's edge walls turn it back too, or it would walk off the board.
+    if (!o->CompareTag("Hazard") && !o->CompareTag("Pickup") && !o->CompareTag("Untagged") && !o->CompareTag("OutOfBounds"))
+        return;
     if (mbOnCooldown) return;
     mVelocity = mVelocity * -1.0f;
     mbOnCooldown = true;

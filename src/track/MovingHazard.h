@@ -29,7 +29,8 @@ public:
     void Update() override;
     void OnTriggerEnter(Engine::Collider& other) override;
 
-    // Another collider met the bumper: hazards, pickups and untagged ones turn it back.
+    // Another collider met the bumper: hazards, pickups, untagged ones and the course's
+    // edges turn it back; its own colliders and anything else do not.
     void BumperTouched(Engine::Collider& other);
     void PlayCollideAnimation();
     void Reset();

@@ -541,3 +541,24 @@ TEST_F(TrackObjects, WithoutAMarkerOnTopARampIsAsHighAsItsRidingSurfaces) {
     EXPECT_EQ(ramp->GetJumpHeightTuning(0.9f).zone, Frostrun::Ramp::Zone::GOOD) << "0.45 of the height";
     EXPECT_EQ(ramp->GetJumpHeightTuning(1.1f).zone, Frostrun::Ramp::Zone::NONE);
 }
+
+TEST_F(TrackObjects, WhatTurnsAMovingHazardBack) {
+    struct Case {
+        const char* tag;
+        bool bTurns;
+    } cases[] = {{"Hazard", true}, {"Pickup", true}, {"Untagged", true}, {"OutOfBounds", true},
+                 {"JumpOver", false}, {"Rideable", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        GameObject* penguin = Place("HazardMovingPenguin", {0, 0, 0});
+        GameObject* wall = GetScene().CreateGameObject("Obstacle");
+        wall->SetTag(c.tag);
+        wall->GetTransform().SetPosition({3.0f, 0.5f, 0});
+        wall->AddComponent<Engine::BoxCollider>()->SetSize({1, 2, 4});
+        auto* hazard = penguin->FindChild("Mover")->GetComponent<Frostrun::MovingHazard>();
+        Step(60);
+        EXPECT_EQ(hazard->Velocity().x < 0.0f, c.bTurns);
+        GetScene().DestroyImmediate(wall);
+        pool->Recycle(penguin);
+    }
+}
