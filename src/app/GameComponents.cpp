@@ -34,7 +34,24 @@
 #include "progression/SimpleGameTimer.h"
 #include "rider/InputMapper.h"
 #include "run/Waypoint.h"
+#include "track/BreakableEffectReplace.h"
+#include "track/BreakableExplode.h"
+#include "track/ColliderGameplayData.h"
+#include "track/DeathCollision.h"
+#include "track/HazardRandomizer.h"
 #include "track/InfiniteTreadmill.h"
+#include "track/InteractableBreakableObject.h"
+#include "track/InteractableObject.h"
+#include "track/InteractablePickupCoin.h"
+#include "track/InteractablePickupExtraLife.h"
+#include "track/InteractablePickupFruit.h"
+#include "track/InteractablePickupMagnet.h"
+#include "track/InteractablePickupShield.h"
+#include "track/InteractablePointPickupObj.h"
+#include "track/MovingHazard.h"
+#include "track/Ramp.h"
+#include "track/SkiSlant.h"
+#include "track/SlalomFlag.h"
 #include "track/TreadMillChunk.h"
 #include "track/TreadmillObjPositionReset.h"
 #include "track/TreadmillObjectReset.h"
@@ -69,6 +86,25 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Engine::CapsuleCollider>("CapsuleCollider");
     ComponentRegistry::Register<Engine::MeshCollider>("MeshCollider");
     ComponentRegistry::Register<Engine::RigidBody>("RigidBody");
+    // track objects
+    ComponentRegistry::Register<InteractableObject>("InteractableObject");
+    ComponentRegistry::Register<InteractablePickupCoin>("InteractablePickupCoin");
+    ComponentRegistry::Register<InteractablePickupExtraLife>("InteractablePickupExtraLife");
+    ComponentRegistry::Register<InteractablePickupFruit>("InteractablePickupFruit");
+    ComponentRegistry::Register<InteractablePointPickupObj>("InteractablePointPickupObj");
+    ComponentRegistry::Register<InteractablePickupMagnet>("InteractablePickupMagnet");
+    ComponentRegistry::Register<InteractablePickupShield>("InteractablePickupShield");
+    ComponentRegistry::Register<InteractableBreakableObject>("InteractableBreakableObject");
+    ComponentRegistry::Register<BreakableEffectReplace>("BreakableEffectReplace");
+    ComponentRegistry::Register<BreakableExplode>("BreakableExplode");
+    ComponentRegistry::Register<DeathCollision>("DeathCollision");
+    ComponentRegistry::Register<ColliderGameplayData>("ColliderGameplayData");
+    ComponentRegistry::Register<MovingHazard>("MovingHazard");
+    ComponentRegistry::Register<MovingHazardBumper>("MovingHazardBumper");
+    ComponentRegistry::Register<HazardRandomizer>("HazardRandomizer");
+    ComponentRegistry::Register<SkiSlant>("SkiSlant");
+    ComponentRegistry::Register<Ramp>("Ramp");
+    ComponentRegistry::Register<SlalomFlag>("SlalomFlag");
     ComponentRegistry::Register<Engine::Camera>("Camera");
     ComponentRegistry::Register<Engine::DirectionalLight>("DirectionalLight");
     ComponentRegistry::Register<Engine::SkyGradient>("SkyGradient");

@@ -193,6 +193,86 @@ ClipPtr MakeWhoosh() {
 }
 
 // ---------------------------------------------------------------------------
+// Track objects
+
+// Fruit: a soft, round pop with a short upward bend.
+ClipPtr MakeFruit() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.16, rate)), 0.0f);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double hz = 520.0 + 380.0 * (1.0 - std::exp(-t / 0.03));
+        b[i] = AttackDecay(t, 0.002, 0.04) * static_cast<float>(std::sin(phase) + 0.3 * std::sin(3.0 * phase));
+        phase += TWO_PI * hz / rate;
+    }
+    FadeTail(b, 0.01, rate);
+    return ToClip("fruit", rate, b, 0.5f);
+}
+
+// Point star: a glassy two-note chime; the chain plays it at rising pitch.
+ClipPtr MakePoint() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.4, rate)), 0.0f);
+    AddPing(b, rate, 0.0, 1567.98, 0.8f);  // G6
+    AddPing(b, rate, 0.045, 2349.3, 0.6f); // D7
+    FadeTail(b, 0.03, rate);
+    return ToClip("point", rate, b, 0.5f);
+}
+
+// Life, magnet and shield: a bright rising sweep with a shimmer on top.
+ClipPtr MakePowerUp() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.5, rate)), 0.0f);
+    double phase = 0.0;
+    Osc shimmer(3520.0, rate);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double hz = 330.0 * std::pow(4.0, std::min(1.0, t / 0.35)); // two octaves up
+        const float env = AttackDecay(t, 0.01, 0.18);
+        const float wobble = 0.5f + 0.5f * static_cast<float>(std::sin(TWO_PI * 18.0 * t));
+        b[i] = env * (static_cast<float>(std::sin(phase)) + 0.15f * wobble * shimmer.Next());
+        phase += TWO_PI * hz / rate;
+    }
+    FadeTail(b, 0.03, rate);
+    return ToClip("powerup", rate, b, 0.55f);
+}
+
+// Breakables: a splintering crack over a snowy burst.
+ClipPtr MakeSmash() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.55, rate)), 0.0f);
+    Noise noise(0x5A5Au);
+    Svf crack, snow;
+    crack.Set(2600.0, 3.0, rate);
+    snow.Set(700.0, 0.7, rate);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const float n = noise.Next();
+        const float splinter = AttackDecay(t, 0.0005, 0.03) * crack.Process(n).band * 2.5f;
+        const float burst = AttackDecay(t, 0.004, 0.14) * snow.Process(n).low;
+        b[i] = splinter + burst;
+    }
+    FadeTail(b, 0.05, rate);
+    return ToClip("smash", rate, b, 0.8f);
+}
+
+// Log hops: a springy boing.
+ClipPtr MakeBounce() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.25, rate)), 0.0f);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double hz = 180.0 + 220.0 * std::sin(std::min(1.0, t / 0.12) * TWO_PI * 0.25) + 20.0 * std::sin(TWO_PI * 30.0 * t);
+        b[i] = AttackDecay(t, 0.003, 0.07) * static_cast<float>(std::sin(phase));
+        phase += TWO_PI * hz / rate;
+    }
+    FadeTail(b, 0.02, rate);
+    return ToClip("bounce", rate, b, 0.6f);
+}
+
+// ---------------------------------------------------------------------------
 // Loops
 
 ClipPtr MakeSnowLoop() {
@@ -411,6 +491,11 @@ void GameSounds::Register() {
     ClipSynth::Register("land", false, MakeLand);
     ClipSynth::Register("crash", false, MakeCrash);
     ClipSynth::Register("whoosh", false, MakeWhoosh);
+    ClipSynth::Register("fruit", false, MakeFruit);
+    ClipSynth::Register("point", false, MakePoint);
+    ClipSynth::Register("powerup", false, MakePowerUp);
+    ClipSynth::Register("smash", false, MakeSmash);
+    ClipSynth::Register("bounce", false, MakeBounce);
     ClipSynth::Register("snow_loop", true, MakeSnowLoop);
     ClipSynth::Register("music_mainmenu", true, MakeMusicMainMenu);
     ClipSynth::Register("music_selection", true, MakeMusicSelection);

@@ -21,7 +21,9 @@ public:
     PickupTable();
 
     // The children are {"pickupitem": string, "chance": number}, kept in file
-    // order; a missing or wrong-kind member reads as "" / 0. Null: logs
+    // order; a missing or wrong-kind member reads as "" / 0. A chance that is not
+    // a number, not finite, below 0 or above 1, or one given to "PickupQuestionMark"
+    // itself, logs a warning and counts as 0. Null: logs
     // "PickupTable recieved invalid JSON object" and leaves the table empty.
     void LoadPickupTable(const Engine::Json* json);
 
@@ -35,6 +37,8 @@ public:
     const std::vector<PickupItem>& Items() const { return mItems; }
 
 private:
+    static float ReadChance(const Engine::Json& element, const std::string& name);
+
     std::vector<PickupItem> mItems; // file order; empty until loaded
     std::string mDefaultPickup = DEFAULT_PICKUP;
     std::mt19937 mRandom;

@@ -45,6 +45,8 @@ TEST_F(GameSounds, CatalogueHoldsTheGamesSounds) {
         {"coin_bank", false},     {"coin", false},           {"jump", false},           {"land", false},
         {"crash", false},         {"whoosh", false},         {"snow_loop", true},       {"music_mainmenu", true},
         {"music_selection", true}, {"music_gameplay", true}, {"music_gameover", true},
+        {"fruit", false},         {"point", false},          {"powerup", false},        {"smash", false},
+        {"bounce", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

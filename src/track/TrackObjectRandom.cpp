@@ -1,0 +1,10 @@
+#include "track/TrackObjectRandom.h"
+
+namespace Frostrun {
+
+TrackRandom& TrackObjectRandom() {
+    static TrackRandom random;
+    return random;
+}
+
+} // namespace Frostrun
