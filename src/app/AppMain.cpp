@@ -24,11 +24,13 @@
 #include "rider/InputMapper.h"
 #include "rider/PointScale.h"
 #include "run/GameMetrics.h"
+#include "run/GameMetricsTrackCounters.h"
 #include "server/Manifest.h"
 #include "server/Server.h"
 #include "services/NotificationManagerAndroid.h"
 #include "services/NotificationManagerDesktop.h"
 #include "toolbox/GameInit.h"
+#include "track/CourseRunHooks.h"
 #include "track/InfiniteTreadmill.h"
 #include "track/LevelBuilder.h"
 #include "toolbox/LocalizationDatabase.h"
@@ -318,15 +320,27 @@ void AppMain::WireLevelBuilder() {
         mAssetLoader.get(), mServerMan.get());
 }
 
+namespace {
+// The pickups' sounds, played on shared players when a pickup has none of its own.
+constexpr const char* COURSE_SHARED_SOUNDS[] = {"synth:coin", "synth:coin_bank", "synth:fruit", "synth:point",
+                                                "synth:powerup", "synth:smash"};
+} // namespace
+
 void AppMain::WireTreadmill(bool bDataLoaded) {
     Frostrun::InfiniteTreadmill* treadmill = Treadmill();
     if (!treadmill) return;
     if (!bDataLoaded) {
         treadmill->SetSources({}); // the course goes back to the pool that is about to go
+        mCourseHooks.reset();
         return;
     }
+    if (!mTrackCounters && mMetrics) mTrackCounters = std::make_unique<GameMetricsTrackCounters>(*mMetrics);
+    mCourseHooks = std::make_unique<CourseRunHooks>(gameObject()->GetScene(), *mObjectPool, mAssetLoader.get(),
+                                                    mTrackCounters.get());
+    mCourseHooks->SetGameInit(mGameInit.get());
+    for (const char* clip : COURSE_SHARED_SOUNDS) mCourseHooks->AddSharedSound(clip);
     treadmill->SetSources({mObjectPool.get(), mAssetLoader.get(), mLevelBuilder.get(),
-                           mMetrics ? &mMetrics->Pickups() : nullptr});
+                           mMetrics ? &mMetrics->Pickups() : nullptr, mCourseHooks.get()});
 }
 
 // ---------------------------------------------------------------------------

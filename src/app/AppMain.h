@@ -32,7 +32,9 @@ class GameMetrics;
 class GiftManager;
 class InfiniteTreadmill;
 class InputMapper;
+class CourseRunHooks;
 class LevelBuilder;
+class TrackCounters;
 class NotificationManager;
 class ObjectPool;
 class SimpleGameTimer;
@@ -209,6 +211,10 @@ private:
     std::unique_ptr<Frostrun::AssetLoader> mAssetLoader;
     std::unique_ptr<Frostrun::ObjectPool> mObjectPool;
     std::unique_ptr<Frostrun::LevelBuilder> mLevelBuilder;
+    // What objects on the course report to until the run controller exists:
+    // score and coins into the metrics, shared sounds. Rebuilt with each pool.
+    std::unique_ptr<Frostrun::TrackCounters> mTrackCounters;
+    std::unique_ptr<Frostrun::CourseRunHooks> mCourseHooks;
     GiftManager* mGiftManager = nullptr;  // on our own object; null when the scene has none
     SimpleGameTimer* ftueTimer = nullptr; // on our own object
 

@@ -13,13 +13,9 @@ namespace Frostrun {
 
 CourseRunHooks::CourseRunHooks(Engine::Scene& scene, ObjectPool& pool, const AssetLoader* catalogue,
                                TrackCounters* counters)
-    : mScene(scene), mPool(pool), mCatalogue(catalogue), mCounters(counters) {
-    SetTrackPiecePool(&mPool);
-}
+    : mScene(scene), mPool(pool), mCatalogue(catalogue), mCounters(counters) {}
 
-CourseRunHooks::~CourseRunHooks() {
-    if (TrackPiecePool() == &mPool) SetTrackPiecePool(nullptr);
-}
+CourseRunHooks::~CourseRunHooks() = default;
 
 void CourseRunHooks::AddSharedSound(std::string_view clipReference) {
     std::string name(clipReference);

@@ -25,7 +25,6 @@ class CourseRunHooks : public TrackRunHooks {
 public:
     using PopupSink = std::function<void(const std::string& text)>;
 
-    // The pool also becomes the track pieces' (SetTrackPiecePool) while this lives.
     // Null catalogue: no object has points; null counters: nothing is counted.
     CourseRunHooks(Engine::Scene& scene, ObjectPool& pool, const AssetLoader* catalogue, TrackCounters* counters);
     ~CourseRunHooks() override;

@@ -174,7 +174,7 @@ TreadMillChunk* InfiniteTreadmill::AddTreadMillPart() {
             piece->SetParent(treadmill, true);
             piece->GetTransform().SetPosition(position);
             piece->SetLayer(TreadMillChunk::GAME_WORLD_LAYER);
-            chunk->SetSources({mSources.pool, mSources.catalogue, mSources.pickups});
+            chunk->SetSources({mSources.pool, mSources.catalogue, mSources.pickups, mSources.hooks});
             chunk->SetGrid(*plane);
             chunk->SequencePosition = builder->GetSequenceTracker().CurrentSequence();
             chunk->BuildStage();

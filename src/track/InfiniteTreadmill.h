@@ -25,6 +25,7 @@ class Guid;
 class LevelBuilder;
 class ObjectPool;
 class PickupTable;
+class TrackRunHooks;
 
 class InfiniteTreadmill : public Engine::Component {
 public:
@@ -49,6 +50,7 @@ public:
         const AssetLoader* catalogue = nullptr;
         LevelBuilder* builder = nullptr;
         PickupTable* pickups = nullptr;
+        TrackRunHooks* hooks = nullptr; // handed to every placed object; null: they report nothing
     };
 
     InfiniteTreadmill();

@@ -23,10 +23,14 @@ const Engine::GameObject* PartOfCopy(const Engine::GameObject* go) {
 }
 
 void HandRunHooks(Engine::GameObject& root, TrackRunHooks* hooks) {
-    std::vector<TrackObject*> objects;
+    // Called for every object laid on the course: reused buffers, no allocation
+    // once they have grown (the game has one thread).
+    static std::vector<TrackObject*> objects;
+    static std::vector<ColliderGameplayData*> data;
+    objects.clear();
+    data.clear();
     root.GetComponentsInChildren<TrackObject>(objects, true);
     for (TrackObject* object : objects) object->SetRunHooks(hooks);
-    std::vector<ColliderGameplayData*> data;
     root.GetComponentsInChildren<ColliderGameplayData>(data, true);
     for (ColliderGameplayData* d : data)
         if (hooks) d->FillFromCatalogue(*hooks);

@@ -6,17 +6,16 @@ namespace Engine { class GameObject; }
 
 namespace Frostrun {
 
-class ObjectPool;
+class TreadMillChunk;
 
-// Takes go off the piece it sits directly on and returns it to the pool; false
-// (and nothing done) when go's parent is no track piece.
+// The piece go sits directly on; null when its parent is no track piece.
+TreadMillChunk* TrackPieceOf(const Engine::GameObject* go);
+
+// True when go's parent is a track piece.
+inline bool IsOnTrackPiece(const Engine::GameObject* go) { return TrackPieceOf(go) != nullptr; }
+
+// Takes go off the piece it sits directly on, back to the pool (the piece says
+// why when it does not hold go); false, and nothing done, when go is on no piece.
 bool TakeOffTrackPiece(Engine::GameObject* go);
-
-// True when go's parent is a track piece (a copy of "StageChunk").
-bool IsOnTrackPiece(const Engine::GameObject* go);
-
-// The pool TakeOffTrackPiece returns objects to; null means none (nothing is taken off).
-void SetTrackPiecePool(ObjectPool* pool);
-ObjectPool* TrackPiecePool();
 
 } // namespace Frostrun

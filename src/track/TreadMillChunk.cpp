@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "track/GridConstants.h"
 #include "track/PickupTable.h"
+#include "track/TrackObject.h"
 
 namespace Frostrun {
 
@@ -121,6 +122,8 @@ GameObject* TreadMillChunk::AddObjectToStage(std::string_view itemName, Vec3 pos
     t.SetLocalPosition(local);
     t.SetLocalRotation(Engine::Quat::Identity());
     go->SetLayer(GAME_WORLD_LAYER);
+    // Always handed over, so a reused copy never keeps hooks from an earlier course.
+    HandRunHooks(*go, mSources.hooks);
     go->BroadcastMessage(POST_INIT_MESSAGE);
     mStage.push_back(go->Id());
     return go;

@@ -19,6 +19,7 @@ namespace Frostrun {
 class AssetLoader;
 class ObjectPool;
 class PickupTable;
+class TrackRunHooks;
 
 class TreadMillChunk : public Engine::Component {
 public:
@@ -43,6 +44,7 @@ public:
         ObjectPool* pool = nullptr;
         const AssetLoader* catalogue = nullptr; // null: every depth is 0
         PickupTable* pickups = nullptr;         // null: question marks place nothing
+        TrackRunHooks* hooks = nullptr;         // what placed objects report to; null: they report nothing
     };
 
     TreadMillChunk();

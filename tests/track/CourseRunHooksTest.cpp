@@ -22,6 +22,7 @@
 #include "track/InteractablePointPickupObj.h"
 #include "track/TrackObject.h"
 #include "track/TrackPiece.h"
+#include "track/TreadMillChunk.h"
 
 using Engine::GameObject;
 using Frostrun::GameMetrics;
@@ -46,10 +47,17 @@ protected:
         hooks.reset();
         Engine::AudioDevice::SetCurrent(nullptr);
     }
-    GameObject* Place(const std::string& name, GameObject* parent = nullptr) {
-        GameObject* go = pool->GetGameObject(name, parent);
+    // On a piece the object is laid as the treadmill lays it, so the piece holds it.
+    GameObject* Place(const std::string& name, GameObject* piece = nullptr) {
+        GameObject* go = nullptr;
+        if (auto* chunk = piece ? piece->GetComponent<Frostrun::TreadMillChunk>() : nullptr) {
+            chunk->SetSources({pool.get(), &TrackTest::ShippedCatalogue(), nullptr, hooks.get()});
+            go = chunk->AddObjectToStage(name, Engine::Vec3(0, 0, 0));
+        } else {
+            go = pool->GetGameObject(name, piece);
+            if (go) Frostrun::HandRunHooks(*go, hooks.get());
+        }
         EXPECT_NE(go, nullptr) << name;
-        if (go) Frostrun::HandRunHooks(*go, hooks.get());
         return go;
     }
     static void Touch(GameObject* go) { go->FindChild("Collider")->BroadcastMessage("DoAction"); }
@@ -167,12 +175,22 @@ TEST_F(CourseHooks, WithoutAStatusTrackerEffectsReadZeroAndStartingOneLogsOnce) 
     EXPECT_EQ(pool->GetNumObjectsInPool("PickupMagnet"), 1) << "the pickup itself still left";
 }
 
-TEST_F(CourseHooks, TheTrackPiecesPoolIsTheHooksWhileTheyLive) {
-    EXPECT_EQ(Frostrun::TrackPiecePool(), pool.get());
-    hooks.reset();
-    EXPECT_EQ(Frostrun::TrackPiecePool(), nullptr);
+TEST_F(CourseHooks, AnObjectLeavesOnlyThroughThePieceThatHoldsIt) {
     GameObject* piece = pool->GetGameObject("StageChunk", nullptr);
-    GameObject* coin = pool->GetGameObject("Coin", piece);
-    EXPECT_FALSE(Frostrun::TakeOffTrackPiece(coin)) << "no pool to return it to";
-    EXPECT_EQ(coin->Parent(), piece);
+    GameObject* held = Place("Coin", piece);
+    GameObject* stray = pool->GetGameObject("Coin", piece); // under the piece, never laid on it
+    auto* chunk = piece->GetComponent<Frostrun::TreadMillChunk>();
+    ASSERT_NE(chunk, nullptr);
+    Engine::LogCapture capture;
+    EXPECT_TRUE(Frostrun::TakeOffTrackPiece(stray));
+    EXPECT_EQ(stray->Parent(), piece) << "a piece gives back only what it holds";
+    EXPECT_TRUE(capture.Contains("RemoveGameObject for " + piece->Name() + ": " + stray->Name() + " is not on it"));
+    EXPECT_TRUE(Frostrun::TakeOffTrackPiece(held));
+    EXPECT_FALSE(chunk->HoldsObject(held));
+    EXPECT_EQ(pool->GetNumObjectsInPool("Coin"), 1);
+    GameObject* loose = pool->GetGameObject("Coin", nullptr);
+    EXPECT_FALSE(Frostrun::TakeOffTrackPiece(loose)) << "on no piece: the caller decides";
+    pool->Recycle(stray);
+    pool->Recycle(loose);
+    pool->Recycle(piece);
 }
