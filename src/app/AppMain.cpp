@@ -349,6 +349,15 @@ void AppMain::WireTreadmill(bool bDataLoaded) {
 
 void AppMain::LateUpdate() {
     if (mHttp) mHttp->Poll();
+    if (mbScriptedRide && mMetrics) {
+        // A rider adds 0.8 of the course that passed under it each frame.
+        constexpr float RIDER_DISTANCE_PER_UNIT = 0.8f;
+        Frostrun::InfiniteTreadmill* treadmill = Treadmill();
+        const float moved = treadmill ? std::fabs(treadmill->DeltaTreadmillPosition.z) : 0.0f;
+        if (moved > 0.0f)
+            mMetrics->AddFloat(GameMetrics::MetricContainer::WAYPOINT, GameMetrics::DIST_KEY,
+                               moved * RIDER_DISTANCE_PER_UNIT);
+    }
     // A flick counts for one frame only.
     if (mInputMapping) {
         mInputMapping->SimulateAxisInput(InputMapper::Control::flick_HORIZONTAL, 0.0f);

@@ -148,6 +148,9 @@ public:
     sfxMusicController* sfxMusic() const { return mMusic; }
     bool Paused() const { return mbPaused; }
     bool EnablePlayerControl() const { return mbEnablePlayerControl; }
+    // The script's `speed` step drives the course while no rider does: the run's
+    // "Distance" then grows as the rider's would.
+    void SetScriptedRide(bool bOn) { mbScriptedRide = bOn; }
     void SetEnablePlayerControl(bool bOn) { mbEnablePlayerControl = bOn; }
     bool DebugFreeSpin() const { return mbDebugFreeSpin; }
     bool IsInitialised() const { return mbInitialised; }
@@ -227,6 +230,7 @@ private:
     bool mbPaused = false;
     bool mbEnablePlayerControl = false;
     bool mbInitialised = false;
+    bool mbScriptedRide = false;
 };
 
 } // namespace Frostrun

@@ -234,13 +234,18 @@ const std::vector<ScriptStepRow>& GameScriptSteps() {
                 c.Check(result.bOk, result.error);
             }),
         StepRow<CourseSpeed>(
-            {"speed UNITS"}, "drive the treadmill at that many course units per second",
+            {"speed UNITS"},
+            "drive the treadmill at that many course units per second; the run's \"Distance\" grows as a rider's "
+            "would (0.8 of the course that passes)",
             [](ScriptWords& in, CourseSpeed& a) {
                 return (in.Number(a.units) && in.AtEnd() && a.units >= 0) ||
                        in.Fail("speed needs one number of units per second, 0 or more");
             },
             [](ScriptContext& c, const CourseSpeed& a) {
-                if (InfiniteTreadmill* treadmill = Treadmill(c, "speed")) treadmill->CurrentSpeed = a.units;
+                InfiniteTreadmill* treadmill = Treadmill(c, "speed");
+                if (!treadmill) return;
+                treadmill->CurrentSpeed = a.units;
+                AppMain::global->SetScriptedRide(true);
             }),
         StepRow<CourseDump>(
             {"dump course FILE"},

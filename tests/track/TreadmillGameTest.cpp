@@ -2,7 +2,9 @@
 // metrics, and the real binary scrolling the tutorial to its finish plane.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/GameSceneFixture.h"
@@ -13,6 +15,7 @@
 #include "run/Waypoint.h"
 #include "track/InfiniteTreadmill.h"
 #include "track/LevelBuilder.h"
+#include "track/LevelFile.h"
 #include "track/TrackTestKit.h"
 
 namespace {
@@ -162,3 +165,120 @@ TEST_F(TreadmillBinary, LevelFlagFliesAlongTheFileHeadless) {
 }
 
 } // namespace
+
+namespace {
+
+// Where each plane of a level file stands: its sequence and its place in its chunk.
+struct PlaneOrigin {
+    std::int32_t sequence = -1;
+    std::string chunk;
+    std::size_t index = 0;
+    bool bFinish = false;
+};
+
+std::map<std::string, PlaneOrigin> PlaneOrigins(const std::string& file) {
+    std::vector<Frostrun::LevelChunk> chunks;
+    Frostrun::LevelFile::Read(TrackTest::Parse(TrackTest::ReadAsset("levels/" + file)), nullptr, chunks, nullptr);
+    std::map<std::string, PlaneOrigin> origins;
+    for (const Frostrun::LevelChunk& chunk : chunks)
+        for (std::size_t i = 0; i < chunk.mPlanes.size(); ++i) {
+            PlaneOrigin origin{chunk.mSequence, chunk.mName, i, false};
+            for (const auto& cell : chunk.mPlanes[i].GridCells())
+                origin.bFinish = origin.bFinish || (cell.name && *cell.name == "FinishGate");
+            origins[chunk.mPlanes[i].mName] = origin;
+        }
+    return origins;
+}
+
+} // namespace
+
+// Every normal level the world map names, scrolled fast: the planes come
+// sequence by sequence, each sequence as one whole chunk in order, with no
+// sequence skipped, until the finish plane is dealt.
+TEST_F(TreadmillInGame, EveryShippedLevelDealsItsPlanesInOrderUpToItsFinish) {
+    Boot();
+    for (int i = 0; i < 600 && app->DataLoadCount() == 0; ++i) Step(1);
+    const Engine::Json worlds = TrackTest::Parse(TrackTest::ReadAsset("data/worlds.json"));
+    int levels = 0;
+    for (const Engine::Json& level : worlds[1]) {
+        if (level["endless"].get<bool>()) continue;
+        const std::string file = level["levelfile"].get<std::string>();
+        SCOPED_TRACE(file);
+        const std::map<std::string, PlaneOrigin> origins = PlaneOrigins(file);
+        ASSERT_FALSE(origins.empty());
+        ASSERT_TRUE(Frostrun::StartLevel(*app, level["worldid"].get<int>(), level["levelid"].get<int>()).bOk);
+        InfiniteTreadmill* treadmill = app->Treadmill();
+        ASSERT_NE(treadmill, nullptr);
+        treadmill->CurrentSpeed = 240.0f; // four units a frame: a piece passes in five frames
+        auto finishDealt = [&] {
+            for (const Frostrun::Grid* plane : treadmill->Dealt())
+                if (auto it = origins.find(plane->mName); it != origins.end() && it->second.bFinish) return true;
+            return false;
+        };
+        for (int frame = 0; frame < 2000 && !finishDealt(); ++frame) Step(1);
+        ASSERT_TRUE(finishDealt()) << "the finish plane was never dealt";
+
+        std::int32_t sequence = -1;
+        std::string chunk;
+        std::size_t next = 0;
+        for (const Frostrun::Grid* plane : treadmill->Dealt()) {
+            auto it = origins.find(plane->mName);
+            ASSERT_NE(it, origins.end()) << plane->mName << " is not in the file";
+            const PlaneOrigin& at = it->second;
+            if (at.sequence != sequence) {
+                EXPECT_EQ(at.sequence, sequence + 1) << plane->mName << ": a sequence was skipped or repeated";
+                EXPECT_TRUE(sequence < 0 || next == 0) << "the previous sequence's chunk was cut short";
+                sequence = at.sequence;
+                chunk = at.chunk;
+                next = 0;
+            }
+            EXPECT_EQ(at.chunk, chunk) << plane->mName << ": two chunks mixed in one sequence";
+            EXPECT_EQ(at.index, next) << plane->mName << ": out of order";
+            const auto planesInChunk = std::count_if(origins.begin(), origins.end(), [&](const auto& o) {
+                return o.second.chunk == at.chunk && o.second.sequence == at.sequence;
+            });
+            next = at.index + 1 == static_cast<std::size_t>(planesInChunk) ? 0 : at.index + 1;
+            if (at.bFinish) break;
+        }
+        ++levels;
+    }
+    EXPECT_EQ(levels, 19);
+}
+
+// Ten minutes of game time on each world's endless level: the choice keeps
+// finding sequences as the distance grows (later tiers are reached) and no
+// error is logged. Frames of 0.1 s keep the run short; the course moves the
+// same distance per second.
+TEST_F(TreadmillBinary, EndlessLevelsKeepChoosingByDistanceForTenMinutes) {
+    const Engine::Json worlds = TrackTest::Parse(TrackTest::ReadAsset("data/worlds.json"));
+    for (const Engine::Json& level : worlds[1]) {
+        if (!level["endless"].get<bool>()) continue;
+        const std::string file = level["levelfile"].get<std::string>();
+        SCOPED_TRACE(file);
+        std::vector<Frostrun::LevelChunk> chunks;
+        Frostrun::LevelFile::Read(TrackTest::Parse(TrackTest::ReadAsset("levels/" + file)), nullptr, chunks, nullptr);
+        std::uint32_t farthestTier = 0;
+        for (const Frostrun::LevelChunk& chunk : chunks) farthestTier = std::max(farthestTier, chunk.mMinDist);
+        ASSERT_GT(farthestTier, 0u);
+        const std::string script = "level " + std::to_string(level["worldid"].get<int>()) + " " +
+                                   std::to_string(level["levelid"].get<int>()) +
+                                   "\nspeed 26\nwait 600\ndump course course.json\nquit\n";
+        FrostrunTest::RunResult run = Run(script, "--fixed-dt 0.1");
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+        std::ifstream in(folder / "data/course.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        Engine::Json dump = TrackTest::Parse(text.str());
+        ASSERT_TRUE(dump.is_object()) << text.str();
+        EXPECT_NEAR(dump["travelled"].get<double>(), 26.0 * 600.0, 30.0);
+        // The last planes dealt come from the farthest tier: 600 s at 26 u/s is
+        // 12,480 units of run distance, past every tier's start.
+        std::map<std::string, std::uint32_t> tierOf;
+        for (const Frostrun::LevelChunk& chunk : chunks)
+            for (const Frostrun::Grid& plane : chunk.mPlanes) tierOf[plane.mName] = chunk.mMinDist;
+        const std::string last = dump["dealt"].back().get<std::string>();
+        ASSERT_TRUE(tierOf.count(last)) << last;
+        EXPECT_EQ(tierOf[last], farthestTier) << last;
+    }
+}
