@@ -301,6 +301,25 @@ def rock_field(c, s, y, x):
     return y + 10, line
 
 
+def ice_patches(c, s, y, x):
+    """Two rows of ice patches, five columns each, with the safe gap on a new side each row."""
+    width = s.corridor()
+    line = x
+    for i in range(2):
+        r = y + i * 7
+        lo, hi = pick_gap(s, line, width)
+        col = s.rng.randrange(3)
+        while col < COLS:
+            if col + 2 < lo - 1 or col - 2 > hi + 1:
+                c.put("HazardIce", col, r)
+            col += 6
+        centre = (lo + hi) // 2
+        c.coin_line(line, r - 5, 2, (centre - line) / 2.0)
+        c.coin(centre, r)
+        line = centre
+    return y + 11, line
+
+
 def breakables(c, s, y, x):
     """Snowmen and fences on the harder line, worth points; the easy line is open."""
     side = 1 if x < MID else -1
@@ -467,6 +486,7 @@ TENSION = {
     "logs": log_hops,
     "logslalom": log_slalom,
     "rocks": rock_field,
+    "ice": ice_patches,
     "breakables": breakables,
     "walls": wall_gap,
     "pits": pit_row,
@@ -516,7 +536,7 @@ def planes_needed(s, beats):
         elif kind == "release":
             rows += (arg or 12) + 3
         else:
-            rows += {"trees": 9, "grove": 15, "logs": 11, "logslalom": 19, "rocks": 13, "breakables": 13,
+            rows += {"trees": 9, "grove": 15, "logs": 11, "logslalom": 19, "rocks": 13, "ice": 15, "breakables": 13,
                      "walls": 9, "pits": 9, "penguin": 9, "snowball": 9, "chute": 19, "bump": 17,
                      "ramp": 10 + s.jump_rows(1.3), "longair": 10 + s.jump_rows(1.3)}[kind]
     return max(1, math.ceil((rows + 8) / ROWS))
@@ -837,10 +857,10 @@ NORMAL = {
     "frostpine_05.json": (["walls", "logs", "rocks", "walls"], "RampMedium", 52, [(9, ["slalom"])], 0.25),
     "frostpine_06.json": (["pits", "bump", "walls", "grove", "logslalom"], "RampMedium", 54, [], 0.32),
     # Glacier: moving hazards and slaloms, narrower gaps.
-    "glacier_01.json": (["pits", "trees", "pits", "rocks"], "RampMedium", 54, [], 0.4),
+    "glacier_01.json": (["ice", "trees", "pits", "ice", "rocks"], "RampMedium", 54, [], 0.4),
     "glacier_02.json": (["snowball", "pits", "logs", "snowball"], "RampMedium", 56, [], 0.45),
     "glacier_03.json": (["trees", "snowball", "rocks"], "RampMedium", 58, [(3, [("slalom", 5)]), (10, [("slalom", 6)]), (17, [("slalom", 6)])], 0.5),
-    "glacier_04.json": (["penguin", "rocks", "penguin", "logs"], "RampMedium", 60, [], 0.55),
+    "glacier_04.json": (["penguin", "ice", "penguin", "logs", "rocks"], "RampMedium", 60, [], 0.55),
     "glacier_05.json": (["walls", "penguin", "snowball", "logslalom"], "RampLarge", 62, [(12, [("slalom", 6)])], 0.6),
     "glacier_06.json": (["snowball", "penguin", "pits", "walls", "grove"], "RampLarge", 64, [], 0.66),
     # Aurora: tight combinations and long air.
@@ -854,7 +874,7 @@ NORMAL = {
 
 ENDLESS = {
     "frostpine_endless.json": (["trees", "logs", "rocks", "grove", "breakables", "pits"], "RampMedium", 0.15),
-    "glacier_endless.json": (["snowball", "penguin", "pits", "logslalom", "rocks", "trees"], "RampMedium", 0.45),
+    "glacier_endless.json": (["snowball", "penguin", "ice", "logslalom", "rocks", "trees"], "RampMedium", 0.45),
     "aurora_endless.json": (["chute", "longair", "snowball", "penguin", "rocks", "grove"], "RampLarge", 0.75),
 }
 
