@@ -70,6 +70,30 @@ void ObjectPool::CreatePoolList(std::string_view prefabName, const AssetInfo& in
     }
 }
 
+int ObjectPool::Stock(std::string_view prefabName, int idleCount) {
+    const std::uint32_t key = GameUtils::FNV32Hash(prefabName);
+    IdleList& list = ListFor(key);
+    const int missing = idleCount - static_cast<int>(list.size());
+    if (missing <= 0) return 0;
+    mHashToString.try_emplace(key, prefabName);
+    if (!Engine::Resources::LoadTemplate(prefabName)) return 0;
+    list.reserve(static_cast<std::size_t>(idleCount));
+    const AssetInfo* info = nullptr;
+    if (mCatalogue) mCatalogue->GetAssetByName(prefabName, info);
+    GameObject* container = PoolContainer();
+    int made = 0;
+    for (; made < missing; ++made) {
+        GameObject* copy = MakeCopy(prefabName, prefabName);
+        if (!copy) break;
+        copy->SetActive(false);
+        ClearPlacement(*copy);
+        copy->SetParent(container, false);
+        AttachTerrainSnapping(*copy, info);
+        list.push_back(copy->Id());
+    }
+    return made;
+}
+
 // ---- lending ----
 
 GameObject* ObjectPool::GetGameObject(std::string_view prefabName, GameObject* parent) {

@@ -11,8 +11,8 @@
 //
 // Empty list policy: grow. GetGameObject on a template with no idle copy makes
 // a new one (nothing is logged; CopiesMadeOnDemand counts them), and Recycle
-// keeps it for next time. The manifests' "initialnum" counts are sized so a run
-// never gets here.
+// keeps it for next time. The manifests' "initialnum" counts are a floor; the
+// track tops the lists up for each level (Stock) so a run never gets here.
 //
 // Steady state allocates nothing: taking a copy erases from its list and
 // returning it appends within the capacity the list already had.
@@ -52,6 +52,9 @@ public:
     // with terrain snapping when info has a depth above 0. A template that does
     // not load, or a count of 0 or less, makes nothing.
     void CreatePoolList(std::string_view prefabName, const AssetInfo& info, int count);
+    // Makes idle copies of the template until its list holds at least idleCount
+    // (terrain snapping from the catalogue); how many were made. Before a run, never during one.
+    int Stock(std::string_view prefabName, int idleCount);
 
     // ---- lending ----
     // An active copy under parent (null: a root). resourceFolder only finds the

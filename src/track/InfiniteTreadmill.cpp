@@ -1,5 +1,6 @@
 #include "track/InfiniteTreadmill.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/time/Time.h"
 #include "toolbox/GameInit.h"
+#include "track/PickupTable.h"
 #include "track/LevelBuilder.h"
 
 namespace Frostrun {
@@ -186,8 +188,37 @@ TreadMillChunk* InfiniteTreadmill::AddTreadMillPart() {
     return laid;
 }
 
+bool InfiniteTreadmill::IsPickup(const std::string& name) const {
+    if (!mSources.pickups) return false;
+    const std::vector<PickupItem>& items = mSources.pickups->Items();
+    return std::any_of(items.begin(), items.end(), [&name](const PickupItem& item) { return item.mName == name; });
+}
+
+void InfiniteTreadmill::StockPool() {
+    LevelBuilder* builder = mSources.builder;
+    if (!builder || !mSources.pool || mTreadmillSize <= 0) return;
+    // One piece more than the course holds: the one being laid as the last is recycled.
+    const std::size_t planes = static_cast<std::size_t>(mTreadmillSize) + 1;
+    LevelBuilder::NameCounts most = builder->MostCopiesInView(planes);
+    int questionMarks = 0;
+    for (const auto& [name, count] : most)
+        if (name == TreadMillChunk::PICKUP_QUESTION_MARK) questionMarks = count;
+    int made = 0;
+    for (const auto& [name, count] : most)
+        if (name != TreadMillChunk::PICKUP_QUESTION_MARK && !IsPickup(name)) made += mSources.pool->Stock(name, count);
+    // Any question mark may turn into any pickup of the table, on top of the pickups placed by name.
+    if (mSources.pickups)
+        for (const PickupItem& item : mSources.pickups->Items()) {
+            if (item.mName.empty()) continue;
+            auto placed = std::find_if(most.begin(), most.end(), [&item](const auto& m) { return m.first == item.mName; });
+            made += mSources.pool->Stock(item.mName, questionMarks + (placed == most.end() ? 0 : placed->second));
+        }
+    if (made > 0) Engine::Log::Info("InfiniteTreadmill: pool stocked for the level: " + std::to_string(made) + " copies");
+}
+
 void InfiniteTreadmill::LayCourse() {
     CurrentSpeed = 0.0f;
+    StockPool();
     for (std::int32_t i = 0; i < mTreadmillSize; ++i) AddTreadMillPart();
 }
 

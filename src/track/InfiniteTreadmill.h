@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -119,6 +120,10 @@ private:
     void UpdatePlanes();
     void RecyclePiece(Engine::GameObject& piece);
     void LayCourse();
+    // Tops the pool up so the pieces in view can hold the level's busiest planes:
+    // laying a piece mid-run then never makes a copy.
+    void StockPool();
+    bool IsPickup(const std::string& name) const; // a name of the pickup table
     Engine::GameObject* TakePiece(const std::string& stageChunk);
 
     Sources mSources;

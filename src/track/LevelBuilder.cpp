@@ -1,5 +1,8 @@
 #include "track/LevelBuilder.h"
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -161,6 +164,48 @@ void LevelBuilder::SetLevelSegmentControllerPosition(const TrackSequenceInfo& se
     std::optional<TrackSequenceInfo> full = mSequenceTracker->GetSequence(sequenceInfo.mSequenceIndex);
     if (controller == mLevelSegmentControllers->end() || !full) return;
     controller->second.SetPosition(full->numParts - sequenceInfo.numParts);
+}
+
+LevelBuilder::NameCounts LevelBuilder::MostCopiesInView(std::size_t planes) const {
+    struct Slot {
+        int count;   // copies on the plane
+        std::size_t times; // how often the plane can be in view at once
+    };
+    const std::vector<TrackSequenceInfo>& order = mSequenceTracker->Sequences();
+    const std::int32_t last = order.empty() ? 0 : order.back().mSequenceIndex;
+    std::map<std::string, std::vector<Slot>, std::less<>> slots; // name -> the planes that hold it
+    for (const auto& [sequence, controller] : *mLevelSegmentControllers) {
+        // Endless levels come back to any sequence, finite ones deal their last one on and on.
+        const bool bRepeats = mSequenceTracker->IsEndless() || sequence == last;
+        for (const auto& [id, segment] : controller.LevelSegments()) {
+            const std::size_t k = segment.mLevelChunks.size();
+            std::size_t times = 1;
+            if (bRepeats) times = segment.mbRand ? planes : (planes + k - 1) / k + 1;
+            for (const Grid& plane : segment.mLevelChunks) {
+                slots[plane.mStageChunk].push_back({1, times});
+                // Cells come in key order, so equal names are not together: count per plane first.
+                std::map<std::string_view, int> here;
+                for (const Grid::Cell& cell : plane.GridCells()) ++here[*cell.name];
+                for (const auto& [name, count] : here) slots[std::string(name)].push_back({count, times});
+            }
+        }
+    }
+    NameCounts most;
+    most.reserve(slots.size());
+    for (auto& [name, held] : slots) {
+        // The fullest planes first, each as often as it can be in view, until the view is full.
+        std::sort(held.begin(), held.end(), [](const Slot& a, const Slot& b) { return a.count > b.count; });
+        std::size_t left = planes;
+        int sum = 0;
+        for (const Slot& slot : held) {
+            if (left == 0) break;
+            const std::size_t taken = std::min(left, slot.times);
+            sum += slot.count * static_cast<int>(taken);
+            left -= taken;
+        }
+        most.emplace_back(name, sum);
+    }
+    return most;
 }
 
 } // namespace Frostrun

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/resources/Json.h"
 #include "track/Grid.h"
@@ -87,6 +89,14 @@ public:
     void ResetLevelSegmentControllers();
     // Resumes the sequence's controller at a saved position (planes left).
     void SetLevelSegmentControllerPosition(const TrackSequenceInfo& sequenceInfo);
+
+    // The most copies of each name (stage objects and piece templates) that
+    // `planes` consecutive planes of the loaded level can hold, whatever order
+    // they are dealt in: the name's fullest planes summed, a plane that can come
+    // round again (endless levels, a finite level's last sequence) as often as it
+    // fits in view. Question-mark cells count under their own name. Sorted by name.
+    using NameCounts = std::vector<std::pair<std::string, int>>;
+    NameCounts MostCopiesInView(std::size_t planes) const;
 
     // ---- properties ----
     SequenceTracker& GetSequenceTracker() { return *mSequenceTracker; }

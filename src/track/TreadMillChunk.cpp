@@ -85,9 +85,12 @@ void TreadMillChunk::BuildStage() {
         }
         mItems.push_back(item);
     }
-    // Cells come row by row; a stable sort keeps that order within one depth.
-    std::stable_sort(mItems.begin(), mItems.end(),
-                     [](const StageItem& a, const StageItem& b) { return a.mZDepth < b.mZDepth; });
+    // Row by row within one depth, as the cells come. Not std::stable_sort: it
+    // takes a heap buffer on every lay; the cell order is the tie-break instead.
+    std::sort(mItems.begin(), mItems.end(), [](const StageItem& a, const StageItem& b) {
+        if (a.mZDepth != b.mZDepth) return a.mZDepth < b.mZDepth;
+        return a.mGridY != b.mGridY ? a.mGridY < b.mGridY : a.mGridX < b.mGridX;
+    });
     for (const StageItem& item : mItems) AddObjectToStage(*item.mName, GetLocalPosition(item.mGridX, item.mGridY));
 }
 

@@ -264,9 +264,10 @@ TEST(TreadmillMend, DelayedRemovalIsDroppedWhenThePieceIsRecycled) {
     Engine::GameObject* coin = rig.StageObject(0, 0);
     first->RemoveGameObjectAfter(coin, 0.5f);
     first->RemoveStage();
-    // The only idle coin is the same copy: now it belongs to another piece.
-    Engine::GameObject* again = rig.Piece(2)->AddObjectToStage("Coin", {0, 0, 0});
-    ASSERT_EQ(again, coin);
+    // The pool was stocked for the level: the recycled coin comes back after the idle ones.
+    Engine::GameObject* again = nullptr;
+    for (int taken = 0; taken < 32 && again != coin; ++taken) again = rig.Piece(2)->AddObjectToStage("Coin", {0, 0, 0});
+    ASSERT_EQ(again, coin) << "now it belongs to another piece";
     first->TickDelayedRemovals(1.0f);
     EXPECT_TRUE(coin->ActiveSelf());
     EXPECT_TRUE(rig.Piece(2)->HoldsObject(coin));

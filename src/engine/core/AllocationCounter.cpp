@@ -23,6 +23,7 @@ void* AllocateAligned(std::size_t size, std::size_t alignment) {
 } // namespace
 
 std::uint64_t Engine::AllocationCounter::Count() { return gAllocations.load(std::memory_order_relaxed); }
+void Engine::AllocationCounter::Add() { gAllocations.fetch_add(1, std::memory_order_relaxed); }
 
 void* operator new(std::size_t size) {
     void* p = Allocate(size);

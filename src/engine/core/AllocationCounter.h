@@ -1,6 +1,7 @@
 // Counts heap allocations program-wide (operator new is replaced in
-// AllocationCounter.cpp): tests prove steady frames allocate nothing, the
-// runtime reports allocations per frame.
+// AllocationCounter.cpp, libraries with their own allocator report through
+// Add): tests prove steady frames allocate nothing, the runtime reports
+// allocations per frame.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@ class AllocationCounter {
 public:
     // Allocations since start-up (every operator new / new[] form).
     static std::uint64_t Count();
+    // One allocation made outside operator new (Bullet's malloc hook calls it).
+    static void Add();
 };
 
 } // namespace Engine
