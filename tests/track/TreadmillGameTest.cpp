@@ -245,40 +245,46 @@ TEST_F(TreadmillInGame, EveryShippedLevelDealsItsPlanesInOrderUpToItsFinish) {
     EXPECT_EQ(levels, 19);
 }
 
-// Ten minutes of game time on each world's endless level: the choice keeps
+// Ten minutes of game time on a world's endless level: the choice keeps
 // finding sequences as the distance grows (later tiers are reached) and no
 // error is logged. Frames of 0.1 s keep the run short; the course moves the
-// same distance per second.
-TEST_F(TreadmillBinary, EndlessLevelsKeepChoosingByDistanceForTenMinutes) {
+// same distance per second. One world per case, so each runs in its own test.
+class EndlessBinary : public FrostrunTest::HeadlessRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndlessBinary, KeepsChoosingByDistanceForTenMinutes) {
     const Engine::Json worlds = TrackTest::Parse(TrackTest::ReadAsset("data/worlds.json"));
-    for (const Engine::Json& level : worlds[1]) {
-        if (!level["endless"].get<bool>()) continue;
-        const std::string file = level["levelfile"].get<std::string>();
-        SCOPED_TRACE(file);
-        std::vector<Frostrun::LevelChunk> chunks;
-        Frostrun::LevelFile::Read(TrackTest::Parse(TrackTest::ReadAsset("levels/" + file)), nullptr, chunks, nullptr);
-        std::uint32_t farthestTier = 0;
-        for (const Frostrun::LevelChunk& chunk : chunks) farthestTier = std::max(farthestTier, chunk.mMinDist);
-        ASSERT_GT(farthestTier, 0u);
-        const std::string script = "level " + std::to_string(level["worldid"].get<int>()) + " " +
-                                   std::to_string(level["levelid"].get<int>()) +
-                                   "\nspeed 26\nwait 600\ndump course course.json\nquit\n";
-        FrostrunTest::RunResult run = Run(script, "--fixed-dt 0.1");
-        ASSERT_EQ(run.status, 0) << run.output;
-        EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
-        std::ifstream in(folder / "data/course.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        Engine::Json dump = TrackTest::Parse(text.str());
-        ASSERT_TRUE(dump.is_object()) << text.str();
-        EXPECT_NEAR(dump["travelled"].get<double>(), 26.0 * 600.0, 30.0);
-        // The last planes dealt come from the farthest tier: 600 s at 26 u/s is
-        // 12,480 units of run distance, past every tier's start.
-        std::map<std::string, std::uint32_t> tierOf;
-        for (const Frostrun::LevelChunk& chunk : chunks)
-            for (const Frostrun::Grid& plane : chunk.mPlanes) tierOf[plane.mName] = chunk.mMinDist;
-        const std::string last = dump["dealt"].back().get<std::string>();
-        ASSERT_TRUE(tierOf.count(last)) << last;
-        EXPECT_EQ(tierOf[last], farthestTier) << last;
-    }
+    const Engine::Json* endless = nullptr;
+    for (const Engine::Json& level : worlds[1])
+        if (level["endless"].get<bool>() && level["worldid"].get<int>() == GetParam()) endless = &level;
+    ASSERT_NE(endless, nullptr) << "world " << GetParam() << " has no endless level";
+    const Engine::Json& level = *endless;
+    const std::string file = level["levelfile"].get<std::string>();
+    SCOPED_TRACE(file);
+    std::vector<Frostrun::LevelChunk> chunks;
+    Frostrun::LevelFile::Read(TrackTest::Parse(TrackTest::ReadAsset("levels/" + file)), nullptr, chunks, nullptr);
+    std::uint32_t farthestTier = 0;
+    for (const Frostrun::LevelChunk& chunk : chunks) farthestTier = std::max(farthestTier, chunk.mMinDist);
+    ASSERT_GT(farthestTier, 0u);
+    const std::string script = "level " + std::to_string(level["worldid"].get<int>()) + " " +
+                               std::to_string(level["levelid"].get<int>()) +
+                               "\nspeed 26\nwait 600\ndump course course.json\nquit\n";
+    FrostrunTest::RunResult run = Run(script, "--fixed-dt 0.1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    std::ifstream in(folder / "data/course.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    Engine::Json dump = TrackTest::Parse(text.str());
+    ASSERT_TRUE(dump.is_object()) << text.str();
+    EXPECT_NEAR(dump["travelled"].get<double>(), 26.0 * 600.0, 30.0);
+    // The last planes dealt come from the farthest tier: 600 s at 26 u/s is
+    // 12,480 units of run distance, past every tier's start.
+    std::map<std::string, std::uint32_t> tierOf;
+    for (const Frostrun::LevelChunk& chunk : chunks)
+        for (const Frostrun::Grid& plane : chunk.mPlanes) tierOf[plane.mName] = chunk.mMinDist;
+    const std::string last = dump["dealt"].back().get<std::string>();
+    ASSERT_TRUE(tierOf.count(last)) << last;
+    EXPECT_EQ(tierOf[last], farthestTier) << last;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryWorld, EndlessBinary, ::testing::Values(1, 2, 3));
