@@ -16,33 +16,17 @@
 
 #include "FrostrunVersion.h"
 #include "platform/TempFolder.h"
+#include "integration/HeadlessGame.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CommandRun {
-    int status = -1;
-    std::string output; // stdout and stderr together
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using CommandRun = FrostrunTest::RunResult;
+using FrostrunTest::Quote;
 
 CommandRun RunIn(const std::string& folder, const std::string& command) {
-    CommandRun run;
-    std::string line = "cd " + Quote(folder) + " && " + command + " 2>&1";
-    FILE* pipe = ::popen(line.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
-    int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return FrostrunTest::RunCommand("cd " + Quote(folder) + " && " + command + " 2>&1");
 }
 
 std::string ReadFile(const fs::path& path) {

@@ -25,25 +25,14 @@
 #include "engine/resources/Json.h"
 #include "platform/TempFolder.h"
 #include "server/GameDataServerProcess.h"
+#include "integration/HeadlessGame.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string output; // stdout and stderr together
-};
+using ToolRun = FrostrunTest::RunResult;
 
 ToolRun RunTool(const std::string& arguments) {
-    ToolRun run;
-    std::string command = std::string(FROSTRUN_GAMEDATA_SERVER) + " " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
-    int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return FrostrunTest::RunCommand(std::string(FROSTRUN_GAMEDATA_SERVER) + " " + arguments + " 2>&1");
 }
 
 // Sets a file's modification time to a whole second since the Unix epoch.

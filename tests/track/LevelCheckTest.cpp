@@ -14,6 +14,7 @@
 #include "platform/TempFolder.h"
 #include "track/LevelCheck.h"
 #include "track/TrackTestKit.h"
+#include "integration/HeadlessGame.h"
 
 using Frostrun::LevelCheck;
 
@@ -181,22 +182,10 @@ TEST(LevelCheckShipped, EveryLevelTheWorldMapNamesIsShippedAndClean) {
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
+using Outcome = FrostrunTest::RunResult;
 
 Outcome RunGame(const std::string& arguments) {
-    Outcome outcome;
-    const std::string command = std::string(FROSTRUN_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) outcome.output.append(buffer.data(), n);
-    const int raw = ::pclose(pipe);
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return outcome;
+    return FrostrunTest::RunCommand(std::string(FROSTRUN_BINARY) + " " + arguments + " 2>&1");
 }
 
 } // namespace
