@@ -212,7 +212,7 @@ TEST_F(GlScene, SkyGradientIsBluerOverheadAndFogTakesTheHorizon) {
     settings.bFog = true;
     settings.fogColor = Color::Black(); // the sky's horizon must win over this
     settings.fogStart = 1;
-    settings.fogEnd = 20;
+    settings.fogEnd = 37; // the box's near face is past it, though its bounds reach nearer
     camera->SetSettings(settings);
     Add(MeshKind::Box, {0, -3, 40}, {1, 0, 0, 1})->transform().SetLocalScale({4, 4, 4});
     Draw();
