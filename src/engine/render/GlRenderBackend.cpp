@@ -70,7 +70,8 @@ out vec3 vRay;
 void main() {
     vec2 corner = vec2(float(gl_VertexID % 2), float(gl_VertexID / 2));
     vRay = uRays[gl_VertexID];
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+    // On the far plane, so drawn after the opaque scene it only fills what nothing covers.
+    gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
@@ -310,12 +311,20 @@ void GlRenderBackend::Draw(const RenderFrame& frame) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (frame.bSky) DrawSky(frame);
-    if (frame.meshes && !frame.batches.empty()) DrawScene(frame);
+    bool bScene = frame.meshes && !frame.batches.empty();
+    std::size_t opaque = std::min(static_cast<std::size_t>(std::max(frame.opaqueBatchCount, 0)), frame.batches.size());
+    if (bScene) {
+        UploadScene(frame);
+        DrawBatches(frame, 0, opaque, false);
+    }
+    // The sky goes after the opaque objects so its pixels are shaded only where it shows,
+    // and before the transparent ones, which blend over it.
+    if (frame.bSky) DrawSky(frame, bScene);
+    if (bScene && opaque < frame.batches.size()) DrawBatches(frame, opaque, frame.batches.size(), true);
     if (frame.ui && !frame.ui->quads.empty()) DrawUi(frame);
 }
 
-void GlRenderBackend::DrawSky(const RenderFrame& frame) {
+void GlRenderBackend::DrawSky(const RenderFrame& frame, bool bBehindScene) {
     float rays[12];
     for (int i = 0; i < 4; ++i) {
         rays[i * 3] = frame.skyRays[i].x;
@@ -327,16 +336,23 @@ void GlRenderBackend::DrawSky(const RenderFrame& frame) {
     glUniform3f(mSkyZenithLocation, frame.skyZenith.r, frame.skyZenith.g, frame.skyZenith.b);
     glUniform3f(mSkyHorizonLocation, frame.skyHorizon.r, frame.skyHorizon.g, frame.skyHorizon.b);
     glUniform1f(mSkyHeightLocation, frame.skyHeight);
-    glDisable(GL_DEPTH_TEST);
+    if (bBehindScene) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL); // the cleared depth is the far plane the sky sits on
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBindVertexArray(mSkyVertexArray);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++mDrawCalls;
     glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
 }
 
-void GlRenderBackend::DrawScene(const RenderFrame& frame) {
+void GlRenderBackend::UploadScene(const RenderFrame& frame) {
     UploadMeshes(*frame.meshes);
 
     std::size_t bytes = frame.instances.size() * sizeof(InstanceData);
@@ -354,7 +370,11 @@ void GlRenderBackend::DrawScene(const RenderFrame& frame) {
     glUniform3f(mAmbientLocation, frame.ambientColor.r, frame.ambientColor.g, frame.ambientColor.b);
     glUniform3f(mFogColorLocation, frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
     glUniform3f(mFogLocation, frame.fogStart, frame.fogEnd, frame.bFog ? 1.0f : 0.0f);
+}
 
+void GlRenderBackend::DrawBatches(const RenderFrame& frame, std::size_t first, std::size_t end, bool bTransparent) {
+    glUseProgram(mSceneProgram);
+    glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer); // the batches' attribute pointers read from it
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -362,17 +382,18 @@ void GlRenderBackend::DrawScene(const RenderFrame& frame) {
     // Meshes wind counter-clockwise about their outward normals; the view's z flip
     // (the game's z points forward) mirrors that to clockwise on screen.
     glFrontFace(GL_CW);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    if (bTransparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
 
     const GLsizei stride = sizeof(InstanceData);
-    for (std::size_t i = 0; i < frame.batches.size(); ++i) {
+    for (std::size_t i = first; i < end; ++i) {
         const DrawBatch& batch = frame.batches[i];
-        if (static_cast<int>(i) == frame.opaqueBatchCount) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        }
         if (batch.mesh < 0 || batch.mesh >= static_cast<int>(mMeshes.size())) continue;
         const GlMesh& mesh = mMeshes[static_cast<std::size_t>(batch.mesh)];
         glBindVertexArray(mesh.vertexArray);

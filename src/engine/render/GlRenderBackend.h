@@ -52,8 +52,9 @@ private:
     GlRenderBackend() = default;
     bool Init(std::string& error);
     void UploadMeshes(const MeshCache& meshes);
-    void DrawSky(const RenderFrame& frame);
-    void DrawScene(const RenderFrame& frame);
+    void DrawSky(const RenderFrame& frame, bool bBehindScene);
+    void UploadScene(const RenderFrame& frame);
+    void DrawBatches(const RenderFrame& frame, std::size_t first, std::size_t end, bool bTransparent);
     void DrawUi(const RenderFrame& frame);
     void Release();
 

@@ -122,6 +122,10 @@ void Renderer::Collect(const Scene& scene) {
     float slackY = std::sqrt(1 + mTanHalfFovY * mTanHalfFovY);
     float slackX = std::sqrt(1 + tanX * tanX);
     Mat4 view = mFrame.view;
+    // Past the fog's end every pixel is the fog colour, which the sky (or the clear) already
+    // shows there, so an object wholly beyond it changes nothing on screen.
+    bool bFogCull = mFrame.bFog && mFrame.fogEnd > mFrame.fogStart;
+    float fogEnd = mFrame.fogEnd;
     for (MeshRenderer* renderer : MeshRenderer::Enabled()) {
         GameObject* object = renderer->gameObject();
         if (!object || &object->GetScene() != &scene || renderer->GetColor().a <= 0.0f) continue;
@@ -137,6 +141,7 @@ void Renderer::Collect(const Scene& scene) {
         if (depth < mNear - radius || depth > mFar + radius) continue;
         if (std::fabs(eye.y) - depth * mTanHalfFovY > radius * slackY) continue;
         if (std::fabs(eye.x) - depth * tanX > radius * slackX) continue;
+        if (bFogCull && eye.Length() - radius > fogEnd) continue;
 
         mCollected.push_back({Mat4::TRS(position, t.Rotation(), scale), renderer->GetColor()});
         mItems.push_back({mesh, depth, static_cast<int>(mCollected.size()) - 1,

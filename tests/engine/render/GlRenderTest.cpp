@@ -212,7 +212,7 @@ TEST_F(GlScene, SkyGradientIsBluerOverheadAndFogTakesTheHorizon) {
     settings.bFog = true;
     settings.fogColor = Color::Black(); // the sky's horizon must win over this
     settings.fogStart = 1;
-    settings.fogEnd = 20;
+    settings.fogEnd = 37; // the box's near face is past it, though its bounds reach nearer
     camera->SetSettings(settings);
     Add(MeshKind::Box, {0, -3, 40}, {1, 0, 0, 1})->transform().SetLocalScale({4, 4, 4});
     Draw();
@@ -226,6 +226,21 @@ TEST_F(GlScene, SkyGradientIsBluerOverheadAndFogTakesTheHorizon) {
         EXPECT_NEAR(p.b, 217, 8);
     }
     EXPECT_EQ(renderer->DrawCalls(), 2); // the sky and the box
+}
+
+// The sky fills only what the opaque objects leave uncovered, and see-through objects blend over it.
+TEST_F(GlScene, SkyStaysBehindOpaqueAndUnderTransparentObjects) {
+    SkyGradient* sky = scene.CreateGameObject("Sky")->AddComponent<SkyGradient>();
+    SkyGradient::Settings colours;
+    colours.zenith = {0, 0, 1, 1};
+    colours.horizon = {0, 0, 1, 1}; // one flat blue, so any pixel of sky reads the same
+    sky->SetSettings(colours);
+    Add(MeshKind::Box, {-1, 0, 4}, {1, 0, 0, 1});
+    Add(MeshKind::Box, {1, 0, 4}, {0, 1, 0, 0.5f});
+    Draw();
+    ExpectNear(At(0.1f, 0.1f), {0, 0, 255});
+    ExpectNear(At(0.5f - 1.0f / 4 / 0.577f / (4.0f / 3) / 2, 0.5f), {255, 0, 0});
+    ExpectNear(At(0.5f + 1.0f / 4 / 0.577f / (4.0f / 3) / 2, 0.5f), {0, 128, 128});
 }
 
 TEST_F(GlScene, AlphaBlendsOverWhatIsBehind) {

@@ -163,6 +163,37 @@ TEST_F(CameraAtOrigin, ObjectsOutsideTheViewAreNotDrawn) {
     }
 }
 
+// Fog that ends at 100 m hides whatever lies wholly past it; without fog only the far plane counts.
+TEST_F(CameraAtOrigin, ObjectsWhollyPastTheFogAreNotDrawn) {
+    struct Case {
+        std::string name;
+        bool bFog;
+        Vec3 position;
+        float scale;
+        bool bDrawn;
+    };
+    const Case cases[] = {
+        {"inside the fog", true, {0, 0, 60}, 1, true},
+        {"just past its end", true, {0, 0, 102}, 1, false},
+        {"off to the side, past its end by distance not depth", true, {60, 0, 85}, 1, false},
+        {"centre past the end, a large box reaching back in", true, {0, 0, 104}, 10, true},
+        {"no fog: drawn out to the far plane", false, {0, 0, 600}, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera::Settings settings;
+        settings.bFog = c.bFog;
+        settings.fogStart = 20;
+        settings.fogEnd = 100;
+        camera->SetSettings(settings);
+        MeshRenderer* mr = Add(c.name, MeshKind::Box, c.position);
+        mr->transform().SetLocalScale({c.scale, c.scale, c.scale});
+        Render();
+        EXPECT_EQ(Frame().instances.size(), c.bDrawn ? 1u : 0u);
+        scene.DestroyImmediate(mr->gameObject());
+    }
+}
+
 TEST_F(CameraAtOrigin, OtherScenesAreNotDrawn) {
     Scene other;
     GameObject* stranger = other.CreateGameObject("Stranger");
