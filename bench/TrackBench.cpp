@@ -5,15 +5,26 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/GameComponents.h"
 #include "content/AssetLoader.h"
+#include "content/ObjectPool.h"
 #include "engine/core/AllocationCounter.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Json.h"
+#include "engine/resources/Resources.h"
 #include "track/Grid.h"
+#include "track/GridConstants.h"
 #include "track/LevelBuilder.h"
+#include "track/LevelFile.h"
+#include "track/TreadMillChunk.h"
 
 namespace {
 
@@ -139,3 +150,81 @@ static void BM_DealAndCopyPlane(benchmark::State& state) {
     Deal(state, LoadedBuilder(LargestAllowedLevel(), false), true);
 }
 BENCHMARK(BM_DealAndCopyPlane);
+
+// Laying one track piece, as the treadmill does when a piece is recycled: the
+// plane copied in, every cell's object taken from the pool, placed (coins snap
+// to the ground by ray) and sent "PostInit", then the stage handed back.
+// Reported per lay, with its heap allocations once warm. Two planes: the
+// busiest of the shipped levels, and every cell holding a coin (the worst a
+// file can ask for).
+namespace {
+
+const Frostrun::Grid& BusiestShippedPlane() {
+    static Frostrun::Grid busiest;
+    if (!busiest.GridCells().empty()) return busiest;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(FROSTRUN_ASSET_DIR) + "/levels")) {
+        auto parsed = Engine::JsonReader::Parse(ReadFile(entry.path().string()));
+        if (!parsed.value) continue;
+        std::vector<Frostrun::LevelChunk> chunks;
+        Frostrun::LevelFile::Read(*parsed.value, &Catalogue(), chunks, nullptr);
+        for (const Frostrun::LevelChunk& chunk : chunks)
+            for (const Frostrun::Grid& plane : chunk.mPlanes)
+                if (plane.GridCells().size() > busiest.GridCells().size()) busiest = plane;
+    }
+    return busiest;
+}
+
+const Frostrun::Grid& EveryCellACoin() {
+    static Frostrun::Grid plane = [] {
+        Frostrun::Grid grid;
+        grid.mName = "every cell";
+        for (std::int32_t y = 0; y < Frostrun::GridConstants::mGridRowsPerPlane; ++y)
+            for (std::int32_t x = 0; x < Frostrun::GridConstants::mWorldWidth; ++x) grid.AddObject("Coin", x, y);
+        return grid;
+    }();
+    return plane;
+}
+
+void LayPiece(benchmark::State& state, const Frostrun::Grid& plane) {
+    Engine::Log::SetPrintToStderr(false);
+    if (!Engine::ComponentRegistry::IsRegistered("RaycastAdjustPosition")) Frostrun::RegisterGameComponents();
+    Engine::Resources::SetRoot(FROSTRUN_ASSET_DIR);
+    Engine::Runtime runtime;
+    runtime.Clock().SetFixedFrameDelta(1.0 / 60.0);
+    Frostrun::ObjectPool pool(runtime.GetScene(), &Catalogue());
+    std::map<std::string, int> counts;
+    for (const auto& cell : plane.GridCells()) ++counts[*cell.name];
+    for (const auto& [name, count] : counts) pool.Stock(name, count);
+    Engine::GameObject* piece = pool.GetGameObject("StageChunk", nullptr);
+    auto* chunk = piece ? piece->GetComponent<Frostrun::TreadMillChunk>() : nullptr;
+    if (!chunk) {
+        state.SkipWithError("no StageChunk with a TreadMillChunk");
+        return;
+    }
+    chunk->SetSources({&pool, &Catalogue(), nullptr, nullptr});
+    runtime.RunFrame();
+    for (int warm = 0; warm < 3; ++warm) {
+        chunk->SetGrid(plane);
+        chunk->BuildStage();
+        chunk->RemoveStage();
+    }
+    std::uint64_t before = Engine::AllocationCounter::Count();
+    std::size_t placed = 0;
+    for (auto _ : state) {
+        chunk->SetGrid(plane);
+        chunk->BuildStage();
+        placed = chunk->Stage().size();
+        chunk->RemoveStage();
+    }
+    state.counters["objects"] = static_cast<double>(placed);
+    state.counters["allocs/lay"] = benchmark::Counter(static_cast<double>(Engine::AllocationCounter::Count() - before),
+                                                      benchmark::Counter::kAvgIterations);
+}
+
+} // namespace
+
+static void BM_LayPieceBusiestShippedPlane(benchmark::State& state) { LayPiece(state, BusiestShippedPlane()); }
+BENCHMARK(BM_LayPieceBusiestShippedPlane)->Unit(benchmark::kMicrosecond);
+
+static void BM_LayPieceEveryCellACoin(benchmark::State& state) { LayPiece(state, EveryCellACoin()); }
+BENCHMARK(BM_LayPieceEveryCellACoin)->Unit(benchmark::kMicrosecond);
