@@ -23,29 +23,19 @@
 #include "track/MovingHazard.h"
 #include "track/Ramp.h"
 #include "track/SlalomFlag.h"
+#include "track/TrackTestKit.h"
 
 using Engine::GameObject;
 using Frostrun::DeathCollisionType;
 
 namespace {
 
-class TrackTemplateColliders : public ::testing::Test {
+class TrackTemplateColliders : public TrackTest::ShippedTemplates {
 protected:
-    void SetUp() override {
-        Frostrun::RegisterGameComponents();
-        Engine::Resources::SetRoot(FROSTRUN_ASSET_DIR);
-        mRuntime = std::make_unique<Engine::Runtime>();
-    }
-    GameObject* Build(const std::string& name) {
-        GameObject* copy = Engine::Resources::Instantiate(mRuntime->GetScene(), name);
-        EXPECT_NE(copy, nullptr) << name;
-        return copy;
-    }
     static void Walk(GameObject& o, const std::function<void(GameObject&)>& visit) {
         visit(o);
         for (GameObject* child : o.Children()) Walk(*child, visit);
     }
-    std::unique_ptr<Engine::Runtime> mRuntime;
 };
 
 } // namespace

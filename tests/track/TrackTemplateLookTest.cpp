@@ -22,6 +22,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
+#include "track/TrackTestKit.h"
 
 using Engine::Color;
 using Engine::GameObject;
@@ -73,20 +74,8 @@ std::vector<std::string> TrackTemplateNames() {
     return names;
 }
 
-class TrackTemplateLook : public ::testing::Test {
+class TrackTemplateLook : public TrackTest::ShippedTemplates {
 protected:
-    void SetUp() override {
-        Frostrun::RegisterGameComponents();
-        Engine::Resources::SetRoot(FROSTRUN_ASSET_DIR);
-        mRuntime = std::make_unique<Engine::Runtime>();
-    }
-
-    GameObject* Build(const std::string& name) {
-        GameObject* copy = Engine::Resources::Instantiate(mRuntime->GetScene(), name);
-        EXPECT_NE(copy, nullptr) << name;
-        return copy;
-    }
-
     static void Walk(const GameObject& object, const std::function<void(const GameObject&)>& visit) {
         visit(object);
         for (const GameObject* child : object.Children()) Walk(*child, visit);
@@ -122,8 +111,6 @@ protected:
         }
         return biggest ? biggest->GetColor() : Color::Clear();
     }
-
-    std::unique_ptr<Engine::Runtime> mRuntime;
 };
 
 } // namespace

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/GameComponents.h"
 #include "content/AssetLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/resources/Json.h"
+#include "engine/resources/Resources.h"
 #include "track/Grid.h"
 #include "track/LevelBuilder.h"
 
@@ -74,5 +79,21 @@ inline std::vector<std::string> Deal(Frostrun::LevelBuilder& builder, int n) {
     }
     return names;
 }
+
+// A runtime with the game's components, for building the shipped templates one by one.
+class ShippedTemplates : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Frostrun::RegisterGameComponents();
+        Engine::Resources::SetRoot(FROSTRUN_ASSET_DIR);
+        mRuntime = std::make_unique<Engine::Runtime>();
+    }
+    Engine::GameObject* Build(const std::string& name) {
+        Engine::GameObject* copy = Engine::Resources::Instantiate(mRuntime->GetScene(), name);
+        EXPECT_NE(copy, nullptr) << name;
+        return copy;
+    }
+    std::unique_ptr<Engine::Runtime> mRuntime;
+};
 
 } // namespace TrackTest
