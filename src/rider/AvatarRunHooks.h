@@ -1,0 +1,66 @@
+// What the rider asks of the run in progress and of the application: whether
+// it may act, how a death ends, the run's counters and the HUD's pop-ups.
+// The run controller (GameWorld) implements it; the rider's folder sits below
+// the run's, so the rider cannot name the run controller itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "rider/GameOverStates.h"
+#include "rider/HudTextStyle.h"
+#include "track/DeathCollision.h"
+#include "track/Ramp.h"
+
+namespace Engine { class GameObject; }
+
+namespace Frostrun {
+
+// The run's counter sets (the metrics store's MAIN and WAYPOINT).
+enum class AvatarCounterSet { MAIN = 0, WAYPOINT = 1 };
+
+
+class AvatarRunHooks {
+public:
+    virtual ~AvatarRunHooks() = default;
+
+    // ---- the application ----
+    virtual bool Paused() const = 0;
+    virtual bool EnablePlayerControl() const = 0;
+    virtual void SetEnablePlayerControl(bool bOn) = 0;
+    virtual bool IsGameOver() const = 0;      // a game-over state is set
+    virtual bool IgnoreExecution() const = 0; // paused, or a game-over state is set
+    // The application's game over: ignored while god mode is on.
+    virtual void AppGameOver(bool bLevelPassed, DeathCollisionType deathType) = 0;
+
+    // ---- the run ----
+    virtual bool GodMode() const = 0;
+    virtual bool CrossedFinishLine() const = 0;
+    virtual void SetCrossedFinishLine(bool bCrossed) = 0;
+    virtual bool GiveUserSecondChance() const = 0;
+    // The run controller's game over (god mode does not stop it).
+    virtual void RunGameOver(bool bLevelPassed, DeathCollisionType deathType) = 0;
+    virtual void EnableGameHUD(bool bShow) = 0;
+    virtual DeathCollisionType GetDeathAnimation(const Engine::GameObject* o) const = 0;
+    virtual bool IsCurrentWorldLevelEndless() const = 0;
+
+    // ---- counters (the metrics store) ----
+    virtual void AddCounter(AvatarCounterSet set, std::string_view key, int amount) = 0;
+    virtual void AddCounterFloat(AvatarCounterSet set, std::string_view key, float amount) = 0;
+    virtual void SetLongJump(AvatarCounterSet set, float distance) = 0;
+    // A new run: MAIN and WAYPOINT reset (not all) and the lives set for the level.
+    virtual void ResetRunCounters() = 0;
+
+    // ---- HUD and effects ----
+    virtual void TriggerPopUpText(Ramp::Zone zone) = 0;                           // take-off grade
+    virtual void ShowPopup(const std::string& text, HudTextStyle style, float seconds) = 0;
+    virtual void ShowRiderPopup(const std::string& text) = 0;                     // rises over the rider
+    virtual std::string GetLocString(std::string_view key) const = 0;
+    virtual void PlayConfetti() = 0;
+    virtual void ShowDeathOverlay(bool bShow) = 0;
+    virtual void CancelSpeechBubble() = 0;
+    // The selected character's voice is female (its catalogue record says so).
+    virtual bool SelectedCharacterIsFemale() const = 0;
+};
+
+} // namespace Frostrun
