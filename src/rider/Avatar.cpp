@@ -379,7 +379,10 @@ void Avatar::setAvatarRotation(float deg) {
 
 void Avatar::addToAvatarRotation(float r) {
     const float yaw = Normalise(Yaw() + r);
-    if (yaw >= -ROTATEANGLEMAX && yaw <= ROTATEANGLEMAX) setAvatarRotation(yaw);
+    // The limit itself is allowed; the slack absorbs the rounding of reading the yaw back.
+    constexpr float SLACK = 1e-3f;
+    if (yaw >= -ROTATEANGLEMAX - SLACK && yaw <= ROTATEANGLEMAX + SLACK)
+        setAvatarRotation(Engine::Clamp(yaw, -ROTATEANGLEMAX, ROTATEANGLEMAX));
 }
 
 // ---- controls ---------------------------------------------------------------
@@ -619,13 +622,21 @@ Engine::Routine Avatar::JumpRoutine(JumpArgs args) {
     }
     while (true) {
         Engine::RaycastHit hit;
-        if (CastGroundRay(hit) && IsCloseToGround(hit)) {
+        const bool bHit = CastGroundRay(hit);
+        if (bHit && IsCloseToGround(hit)) {
             EndJumpSequence();
             co_return;
         }
         Vec3 p = transform().Position();
         p.y += JUMP_DROP_VELOCITY * Engine::Time::DeltaTime();
+        // A long frame's drop stops on the ground rather than in it.
+        const bool bLanded = bHit && p.y <= hit.point.y;
+        if (bLanded) p.y = hit.point.y;
         transform().SetPosition(p);
+        if (bLanded) {
+            EndJumpSequence();
+            co_return;
+        }
         co_await Engine::NextFrame();
     }
 }
