@@ -902,7 +902,7 @@ void Avatar::KillPlayerSetup(GameOverStates state, DeathCollisionType deathType)
     StopAllRoutines();
     mJumpRoutine = {};
     mGroundRoutine = {};
-    // A stale count would turn every later jump into an air trick.
+    // A stale count would turn every jump after it into an air trick.
     mJumpCount = 0;
     onHop = false;
     SetSnowLoop(false);
