@@ -32,7 +32,11 @@
 #include "engine/ui/UiToggleGroup.h"
 #include "progression/GiftManager.h"
 #include "progression/SimpleGameTimer.h"
+#include "rider/Avatar.h"
+#include "rider/AvatarCharacterModel.h"
 #include "rider/InputMapper.h"
+#include "rider/SnowPowder.h"
+#include "rider/TrailLine.h"
 #include "run/Waypoint.h"
 #include "track/BreakableEffectReplace.h"
 #include "track/BreakableExplode.h"
@@ -147,6 +151,11 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<uiWidgetBackground>("uiWidgetBackground");
     ComponentRegistry::Register<uiLoading>("uiLoading");
     ComponentRegistry::Register<textFieldSetColor>("textFieldSetColor");
+    // the rider
+    ComponentRegistry::Register<Avatar>("Avatar");
+    ComponentRegistry::Register<AvatarCharacterModel>("AvatarCharacterModel");
+    ComponentRegistry::Register<TrailLine>("TrailLine");
+    ComponentRegistry::Register<SnowPowder>("SnowPowder");
 }
 
 } // namespace Frostrun
