@@ -32,6 +32,12 @@
 #include "engine/ui/UiToggleGroup.h"
 #include "progression/GiftManager.h"
 #include "progression/SimpleGameTimer.h"
+#include "rider/CameraFollow.h"
+#include "rider/CameraFollowTarget.h"
+#include "rider/CameraLookAndFollowPresets.h"
+#include "rider/CameraLookAtTarget.h"
+#include "rider/CameraShake.h"
+#include "rider/CameraZoomOnJump.h"
 #include "rider/InputMapper.h"
 #include "run/Waypoint.h"
 #include "track/BreakableEffectReplace.h"
@@ -69,6 +75,7 @@
 #include "ui/uiPanelList.h"
 #include "ui/uiTextMessageDialog.h"
 #include "ui/uiWidgetBackground.h"
+#include "ui/uiWidgetAnalogPad.h"
 
 namespace Frostrun {
 
@@ -147,6 +154,13 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<uiWidgetBackground>("uiWidgetBackground");
     ComponentRegistry::Register<uiLoading>("uiLoading");
     ComponentRegistry::Register<textFieldSetColor>("textFieldSetColor");
+    ComponentRegistry::Register<CameraLookAndFollowPresets>("CameraLookAndFollowPresets");
+    ComponentRegistry::Register<CameraFollowTarget>("CameraFollowTarget");
+    ComponentRegistry::Register<CameraLookAtTarget>("CameraLookAtTarget");
+    ComponentRegistry::Register<CameraZoomOnJump>("CameraZoomOnJump");
+    ComponentRegistry::Register<CameraFollow>("CameraFollow");
+    ComponentRegistry::Register<CameraShake>("CameraShake");
+    ComponentRegistry::Register<uiWidgetAnalogPad>("uiWidgetAnalogPad");
 }
 
 } // namespace Frostrun
