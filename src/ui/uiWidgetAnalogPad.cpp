@@ -60,6 +60,8 @@ void uiWidgetAnalogPad::Awake() {
     mRing = find(mRingPath);
     mArrow = find(mArrowPath);
     mText = find(mTextPath);
+    // The template's alpha is how visible the pad is in debug mode (a full-screen opaque pad would hide the run).
+    if (auto* image = GetComponent<Engine::UiImage>()) mDebugAlpha = image->Alpha() > 0.0f ? image->Alpha() : 1.0f;
     ListenMessage("Reset", [this](const Engine::MessageArg&) { ResetPad(); });
     RegisterTuningVariables();
     ShowRing(false);
@@ -248,7 +250,7 @@ void uiWidgetAnalogPad::ShowRing(bool bShow) {
 void uiWidgetAnalogPad::ApplyDebugDisplay() {
     mbDebugApplied = true;
     mbDebugShown = debugMode;
-    if (auto* image = GetComponent<Engine::UiImage>()) image->SetAlpha(debugMode ? 1.0f : 0.0f);
+    if (auto* image = GetComponent<Engine::UiImage>()) image->SetAlpha(debugMode ? mDebugAlpha : 0.0f);
     Engine::Scene& scene = gameObject()->GetScene();
     if (Engine::GameObject* arrow = mArrow ? scene.Resolve(mArrow) : nullptr) arrow->SetActive(debugMode);
     if (Engine::GameObject* text = mText ? scene.Resolve(mText) : nullptr) text->SetActive(debugMode);

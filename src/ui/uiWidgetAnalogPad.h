@@ -9,7 +9,7 @@
 // (0.4), "UseAnalogDampening", "AnalogDampeningPower" (2), "debugMode",
 // "ShowAnalogDiameter" (false each), and relative paths "ring",
 // "debugArrow", "debugText" (each optional). The pad's own UiImage catches
-// the pointer; it is drawn only in debug mode.
+// the pointer; it is drawn only in debug mode, at the template's alpha.
 #pragma once
 
 #include <cstdint>
@@ -116,6 +116,7 @@ private:
     State mCurrentState = State::INACTIVE;
     bool mbDebugShown = false;        // the debug display as last applied
     bool mbDebugApplied = false;      // false until first applied
+    float mDebugAlpha = 1.0f;         // the pad image's alpha in debug mode
 
     static std::vector<uiWidgetAnalogPad*> sLivePads; // awake and not destroyed; tuning reaches them all
 };
