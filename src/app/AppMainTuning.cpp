@@ -15,6 +15,7 @@
 #include "services/NotificationManager.h"
 #include "toolbox/PlayerPrefUtils.h"
 #include "track/InfiniteTreadmill.h"
+#include "ui/ScreenServices.h"
 
 namespace Frostrun {
 
@@ -31,6 +32,14 @@ void AppMain::SetupTuningVariables() {
 
     // Entries 1-29 belong to the run controller, the rider, the HUD pad, the
     // treadmill and the steering arrow; they register with their owners.
+    // Screen widgets (the HUD's analog pad) register through the screen services.
+    ScreenServices& screens = ScreenServices::Current();
+    screens.addTuningVariable = [this](std::string_view name, float initial, std::function<void()> onChanged) {
+        return mTuningManager && mTuningManager->AddTuningVariable(name, initial, std::move(onChanged));
+    };
+    screens.tuningValue = [this](std::string_view name, float fallback) {
+        return mTuningManager ? mTuningManager->GetValue(name, fallback) : fallback;
+    };
 
     if (Frostrun::InfiniteTreadmill* treadmill = Treadmill()) {
         t.AddTuningVariable("MaxTreadmillSpeed", treadmill->MaxSpeed, [this, value] {

@@ -266,7 +266,8 @@ int GameApp::Run(const CommandLine& options) {
         window.SetScreenshotFolder(dataFolder.Root());
         window.DrawableSize(width, height);
     }
-    device.SetScreen(width, height, options.bHeadless ? 0.0f : device.Dpi());
+    // Headless: the nominal screen, so inch sizes mean what they would in a window.
+    device.SetScreen(width, height, options.bHeadless ? Platform::DeviceInfo::NOMINAL_DPI : device.Dpi());
 
     // Drawing: the window's renderer, or one that collects everything but draws nothing.
     std::unique_ptr<Engine::Renderer> headlessRenderer;

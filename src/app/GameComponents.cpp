@@ -34,6 +34,12 @@
 #include "progression/SimpleGameTimer.h"
 #include "rider/Avatar.h"
 #include "rider/AvatarCharacterModel.h"
+#include "rider/CameraFollow.h"
+#include "rider/CameraFollowTarget.h"
+#include "rider/CameraLookAndFollowPresets.h"
+#include "rider/CameraLookAtTarget.h"
+#include "rider/CameraShake.h"
+#include "rider/CameraZoomOnJump.h"
 #include "rider/InputMapper.h"
 #include "rider/SnowPowder.h"
 #include "rider/TrailLine.h"
@@ -73,6 +79,7 @@
 #include "ui/uiPanelList.h"
 #include "ui/uiTextMessageDialog.h"
 #include "ui/uiWidgetBackground.h"
+#include "ui/uiWidgetAnalogPad.h"
 
 namespace Frostrun {
 
@@ -156,6 +163,13 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<AvatarCharacterModel>("AvatarCharacterModel");
     ComponentRegistry::Register<TrailLine>("TrailLine");
     ComponentRegistry::Register<SnowPowder>("SnowPowder");
+    ComponentRegistry::Register<CameraLookAndFollowPresets>("CameraLookAndFollowPresets");
+    ComponentRegistry::Register<CameraFollowTarget>("CameraFollowTarget");
+    ComponentRegistry::Register<CameraLookAtTarget>("CameraLookAtTarget");
+    ComponentRegistry::Register<CameraZoomOnJump>("CameraZoomOnJump");
+    ComponentRegistry::Register<CameraFollow>("CameraFollow");
+    ComponentRegistry::Register<CameraShake>("CameraShake");
+    ComponentRegistry::Register<uiWidgetAnalogPad>("uiWidgetAnalogPad");
 }
 
 } // namespace Frostrun
