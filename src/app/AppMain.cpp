@@ -166,6 +166,7 @@ void AppMain::Init() {
     Engine::Scene& scene = self.GetScene();
     if (Engine::GameObject* player = scene.FindWithTag("Player")) mPlayer = player->Id();
     if (Engine::GameObject* treadmill = scene.FindWithTag("InfiniteTreadmill")) mInfiniteTreadmill = treadmill->Id();
+    if (Engine::GameObject* world = scene.Find("GameWorld")) mGameWorld = world->Id();
 
     // 19-20. The screen state machine, put into the main menu.
     BuildStateMachine();

@@ -33,6 +33,8 @@
 #include "progression/GiftManager.h"
 #include "progression/SimpleGameTimer.h"
 #include "rider/InputMapper.h"
+#include "run/EndGate.h"
+#include "run/GameWorld.h"
 #include "run/Waypoint.h"
 #include "track/BreakableEffectReplace.h"
 #include "track/BreakableExplode.h"
@@ -130,6 +132,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<TreadmillObjectReset>("TreadmillObjectReset");
     ComponentRegistry::Register<TreadmillObjPositionReset>("TreadmillObjPositionReset");
     ComponentRegistry::Register<Waypoint>("Waypoint");
+    ComponentRegistry::Register<GameWorld>("GameWorld");
+    ComponentRegistry::Register<EndGate>("EndGate");
     ComponentRegistry::Register<SimpleGameTimer>("SimpleGameTimer");
     ComponentRegistry::Register<SoundBank>("SoundBank");
     ComponentRegistry::Register<sfxMusicController>("sfxMusicController");

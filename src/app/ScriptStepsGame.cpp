@@ -221,8 +221,9 @@ const std::vector<ScriptStepRow>& GameScriptSteps() {
             ExpectMetric),
         StepRow<LevelChoice>(
             {"level WORLD LEVEL [FILE]"},
-            "load and start that level of the world map without the menus; with FILE, that level file replaces the "
-            "level's own for this run. The course stands still until `speed` drives it",
+            "start a run of that level of the world map without the menus, as the character screen would: the "
+            "selected character, the countdown, then control; with FILE, that level file replaces the level's own "
+            "for this run",
             [](ScriptWords& in, LevelChoice& a) {
                 if (!in.Number(a.world) || !in.Number(a.level)) return in.Fail("level needs a world and a level");
                 a.file = std::string(in.Rest());
@@ -230,13 +231,13 @@ const std::vector<ScriptStepRow>& GameScriptSteps() {
             },
             [](ScriptContext& c, const LevelChoice& a) {
                 if (!AppMain::global) return c.Check(false, "level: the game has no application controller");
-                LevelStartResult result = StartLevel(*AppMain::global, a.world, a.level, a.file);
+                LevelStartResult result = StartRun(*AppMain::global, a.world, a.level, a.file);
                 c.Check(result.bOk, result.error);
             }),
         StepRow<CourseSpeed>(
             {"speed UNITS"},
-            "drive the treadmill at that many course units per second; the run's \"Distance\" grows as a rider's "
-            "would (0.8 of the course that passes)",
+            "drive the treadmill at that many course units per second without the rider, who steps out of the run; "
+            "the run's \"Distance\" grows as a rider's would (0.8 of the course that passes)",
             [](ScriptWords& in, CourseSpeed& a) {
                 return (in.Number(a.units) && in.AtEnd() && a.units >= 0) ||
                        in.Fail("speed needs one number of units per second, 0 or more");
