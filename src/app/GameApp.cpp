@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 #include "app/LevelFlythrough.h"
+#include "app/LevelStart.h"
 
 #include <sys/resource.h>
 
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -128,6 +130,13 @@ public:
         Engine::Canvas::SetScreenSize(mWidth, mHeight);
         if (mWindow) mWindow->PollEvents(runtime);
         if (mScript) mScript->Tick(runtime);
+        if (mEntry) mEntry();
+    }
+    // Run once a frame where input arrives, until it returns true.
+    void SetEntry(std::function<bool()> entry) {
+        mEntry = [this, entry = std::move(entry)] {
+            if (entry()) mEntry = {};
+        };
     }
     void Present() override {
         mUi.BuildFrame(mDrawList);
@@ -140,6 +149,7 @@ private:
     Engine::Runtime& mRuntime;
     Platform::DesktopWindow* mWindow; // null: headless
     ScriptRunner* mScript;            // null: no script
+    std::function<void()> mEntry;     // --play's start, until it has started
     Engine::Renderer& mRenderer;
     Engine::UiSystem& mUi;
     Engine::UiDrawList& mDrawList;
@@ -336,6 +346,17 @@ int GameApp::Run(const CommandLine& options) {
     if (!runtime.GetScene().Load(sceneName)) {
         std::fprintf(stderr, "frostrun: no scene named %s\n", sceneName.c_str());
         return 2;
+    }
+
+    // --play: once the game data is in, straight into a run of that level.
+    if (options.play) {
+        const auto [world, level] = *options.play;
+        host.SetEntry([world, level] {
+            AppMain* app = AppMain::global;
+            if (!app || !app->IsInitialised() || app->DataLoadCount() == 0) return false;
+            StartRun(*app, world, level);
+            return true;
+        });
     }
 
     // The designers' fly-through: the level at its speed; Escape quits.

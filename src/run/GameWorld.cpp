@@ -392,7 +392,7 @@ void GameWorld::MapInput() {
     }
 
     // On the ground the down key crouches; in the air the up and down keys flip.
-    const bool bInAir = a->CheckStatus(Avatar::AVATAR_STATE_IN_AIR);
+    const bool bInAir = a->CheckStatus(AVATAR_STATE_IN_AIR);
     if (bTrickForward && bInAir) {
         if (mbBackView) a->ControlTrickBackward(TRICK_INTENSITY); else a->ControlTrickForward(TRICK_INTENSITY);
     } else if (bTrickBackward && bInAir) {
