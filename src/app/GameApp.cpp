@@ -1,6 +1,8 @@
 #include "app/GameApp.h"
 #include "app/LevelFlythrough.h"
 #include "app/LevelStart.h"
+#include "run/Autopilot.h"
+#include "run/GameWorld.h"
 
 #include <sys/resource.h>
 
@@ -349,12 +351,17 @@ int GameApp::Run(const CommandLine& options) {
     }
 
     // --play: once the game data is in, straight into a run of that level.
-    if (options.play) {
-        const auto [world, level] = *options.play;
-        host.SetEntry([world, level] {
+    // --autopilot: the bot joins the run controller as soon as there is one.
+    if (options.play || options.bAutopilot) {
+        const std::optional<std::pair<int32_t, int32_t>> play = options.play;
+        const bool bAutopilot = options.bAutopilot;
+        host.SetEntry([play, bAutopilot] {
             AppMain* app = AppMain::global;
             if (!app || !app->IsInitialised() || app->DataLoadCount() == 0) return false;
-            StartRun(*app, world, level);
+            if (bAutopilot)
+                if (GameWorld* world = app->gameWorld(); world && !world->GetComponent<Autopilot>())
+                    world->gameObject()->AddComponent<Autopilot>();
+            if (play) StartRun(*app, play->first, play->second);
             return true;
         });
     }
