@@ -342,6 +342,7 @@ void AppMain::WireTreadmill(bool bDataLoaded) {
     for (const char* clip : COURSE_SHARED_SOUNDS) mCourseHooks->AddSharedSound(clip);
     treadmill->SetSources({mObjectPool.get(), mAssetLoader.get(), mLevelBuilder.get(),
                            mMetrics ? &mMetrics->Pickups() : nullptr, mCourseHooks.get()});
+    WireRider();
 }
 
 // ---------------------------------------------------------------------------

@@ -238,6 +238,8 @@ private:
     void WireLevelBuilder();
     // The treadmill's sources after a data load (null pool: before the old one goes).
     void WireTreadmill(bool bDataLoaded);
+    // The rider's defaults, its model's pool and catalogue, and the selected character, after a data load.
+    void WireRider();
     Platform::PreferenceStore* Prefs() const;
     Platform::DataFolder* Data() const;
 

@@ -4,8 +4,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "content/AssetLoader.h"
+#include "platform/PreferenceStore.h"
 #include "progression/GameMap.h"
 #include "rider/Avatar.h"
+#include "rider/AvatarCharacterModel.h"
+#include "toolbox/PlayerPrefUtils.h"
 #include "run/GameMetrics.h"
 #include "run/GameWorld.h"
 #include "run/RunHud.h"
@@ -17,6 +21,24 @@ namespace Frostrun {
 GameWorld* AppMain::gameWorld() const {
     Engine::GameObject* go = gameObject()->GetScene().Resolve(mGameWorld);
     return go ? go->GetComponent<GameWorld>() : nullptr;
+}
+
+void AppMain::WireRider() {
+    GameWorld* world = gameWorld();
+    Avatar* rider = world ? world->avatar() : nullptr;
+    if (!rider || !mAssetLoader) return;
+    if (mGameInit) rider->SetDefaultValues(*mGameInit);
+    if (AvatarCharacterModel* model = rider->CharacterModel()) model->SetSources(mObjectPool.get(), mAssetLoader.get());
+    // The stored choice when the catalogue still has it, else the first character there.
+    std::optional<Guid> choice;
+    if (Platform::PreferenceStore* prefs = Prefs())
+        choice = Guid::Parse(prefs->GetString(PlayerPrefUtils::CURR_SELECTED_CHARACTER));
+    const CharAssetInfo* info = nullptr;
+    if (!choice || !mAssetLoader->GetAvatarByGuid(*choice, info)) {
+        choice.reset();
+        if (!mAssetLoader->AvatarList().empty()) choice = mAssetLoader->AvatarList().front().mCharGuid;
+    }
+    if (choice) world->SelectCharacter(*choice);
 }
 
 void AppMain::PlayLevel() {
