@@ -340,6 +340,7 @@ void AppMain::WireTreadmill(bool bDataLoaded) {
                                                     mTrackCounters.get());
     mCourseHooks->SetGameInit(mGameInit.get());
     for (const char* clip : COURSE_SHARED_SOUNDS) mCourseHooks->AddSharedSound(clip);
+    mCourseHooks->SetPopupSink([this](CourseRunHooks::Popup kind, int amount) { CoursePopup(static_cast<int>(kind), amount); });
     treadmill->SetSources({mObjectPool.get(), mAssetLoader.get(), mLevelBuilder.get(),
                            mMetrics ? &mMetrics->Pickups() : nullptr, mCourseHooks.get()});
     WireRider();

@@ -240,6 +240,8 @@ private:
     void WireTreadmill(bool bDataLoaded);
     // The rider's defaults, its model's pool and catalogue, and the selected character, after a data load.
     void WireRider();
+    // A pickup's pop-up on the HUD: points over the rider, coins, an extra life.
+    void CoursePopup(int kind, int amount);
     Platform::PreferenceStore* Prefs() const;
     Platform::DataFolder* Data() const;
 

@@ -9,7 +9,9 @@
 #include "progression/GameMap.h"
 #include "rider/Avatar.h"
 #include "rider/AvatarCharacterModel.h"
+#include "toolbox/LocalizationDatabase.h"
 #include "toolbox/PlayerPrefUtils.h"
+#include "track/CourseRunHooks.h"
 #include "run/GameMetrics.h"
 #include "run/GameWorld.h"
 #include "run/RunHud.h"
@@ -39,6 +41,19 @@ void AppMain::WireRider() {
         if (!mAssetLoader->AvatarList().empty()) choice = mAssetLoader->AvatarList().front().mCharGuid;
     }
     if (choice) world->SelectCharacter(*choice);
+}
+
+void AppMain::CoursePopup(int kind, int amount) {
+    GameWorld* world = gameWorld();
+    RunHud* hud = world ? world->Hud() : nullptr;
+    if (!hud) return;
+    using Popup = CourseRunHooks::Popup;
+    using Loc = Tinmoth::Toolbox::LocalizationDatabase;
+    switch (static_cast<Popup>(kind)) {
+    case Popup::Score: hud->PopText(Loc::FormatNumber(amount)); break;
+    case Popup::Coins: hud->PopCoinText(Loc::FormatCurrencyNumber(amount)); break;
+    case Popup::ExtraLife: hud->TriggerPopUpText("+1 " + GetLocString("ui_life"), HudTextStyle::PopupPerfect, 1.5f); break;
+    }
 }
 
 void AppMain::PlayLevel() {
