@@ -8,12 +8,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/time/Time.h"
+#include "content/ObjectPool.h"
+#include "platform/PreferenceStore.h"
 #include "progression/GameMap.h"
 #include "progression/GiftManager.h"
 #include "progression/LevelInfo.h"
 #include "run/GameMetrics.h"
 #include "run/GameWorld.h"
 #include "run/RunHud.h"
+#include "toolbox/GameInit.h"
 
 namespace Frostrun {
 

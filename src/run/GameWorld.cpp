@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/AppMain.h"
+#include "app/TuningManager.h"
 #include "content/AssetLoader.h"
 #include "content/CharAssetInfo.h"
 #include "engine/audio/AudioClip.h"
@@ -619,6 +620,22 @@ void GameWorld::ShowDeathOverlay(bool bShow) {
 
 void GameWorld::CancelSpeechBubble() {
     if (mHud) mHud->CancelDialogMessage();
+}
+
+void GameWorld::AddTuningValue(std::string_view name, float initialValue, std::function<void()> onChange) {
+    TuningManager* tuning = App() ? App()->GlobalTuningManager() : nullptr;
+    if (!tuning) return;
+    tuning->AddTuningVariable(name, initialValue, std::move(onChange));
+}
+
+float GameWorld::GetTuningValue(std::string_view name, float fallback) const {
+    const TuningManager* tuning = App() ? App()->GlobalTuningManager() : nullptr;
+    return tuning ? tuning->GetValue(name, fallback) : fallback;
+}
+
+const TrickSequenceManager* GameWorld::TrickList() const {
+    const GameMetrics* metrics = Metrics();
+    return metrics ? &metrics->TrickList() : nullptr;
 }
 
 } // namespace Frostrun

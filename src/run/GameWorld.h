@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -151,6 +152,9 @@ public:
     void ShowDeathOverlay(bool bShow) override;
     void CancelSpeechBubble() override;
     bool SelectedCharacterIsFemale() const override;
+    void AddTuningValue(std::string_view name, float initialValue, std::function<void()> onChange) override;
+    float GetTuningValue(std::string_view name, float fallback) const override;
+    const TrickSequenceManager* TrickList() const override;
 
     // Scene values.
     std::string FrontCameraName = "FrontCamera";
