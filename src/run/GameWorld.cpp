@@ -7,6 +7,7 @@
 #include "app/AppMain.h"
 #include "app/TuningManager.h"
 #include "content/AssetLoader.h"
+#include "content/ObjectPool.h"
 #include "content/CharAssetInfo.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -344,7 +345,7 @@ void GameWorld::ContrainPlayerToWorld() {
     Engine::Transform& t = a->gameObject()->GetTransform();
     Engine::Vec3 p = t.Position();
     for (Engine::GameObject* piece : treadmill->Treadmill()->Children()) {
-        if (!piece->IsActive()) continue;
+        if (!piece->ActiveInHierarchy()) continue;
         Engine::MeshCollider* ground = piece->GetComponentInChildren<Engine::MeshCollider>();
         if (!ground) continue;
         const Engine::Bounds b = ground->GetBounds();
