@@ -284,6 +284,7 @@ Engine::Routine GameWorld::EndRoutine() {
 }
 
 void GameWorld::ContinueGame() {
+    Engine::Log::Info("Run: continue from the last checkpoint");
     if (mContinueGameRoutine) StopRoutine(mContinueGameRoutine);
     mContinueGameRoutine = StartRoutine(ContinueRoutine());
     SetPresetsMirroring();
