@@ -67,11 +67,15 @@ void GameWorld::ReadFields(const Engine::Json& fields) {
     flipCamera = Engine::JsonReader::GetBool(fields, "flipCamera", flipCamera);
 }
 
-void GameWorld::Awake() {
-    if (Platform::PreferenceStore* prefs = PlayerPrefUtils::Prefs()) {
+void GameWorld::Start() {
+    // After the application has bound the preferences.
+    if (Platform::PreferenceStore* prefs = AppMain::global ? PlayerPrefUtils::Prefs() : nullptr) {
         mCurrWorldAndLevel.WorldId = prefs->GetInt(PlayerPrefUtils::CURR_SELECTED_WORLD_ID_KEY, 1);
         mCurrWorldAndLevel.LevelId = prefs->GetInt(PlayerPrefUtils::CURR_SELECTED_LEVEL_ID_KEY, 1);
     }
+}
+
+void GameWorld::Awake() {
     if (Engine::GameObject* rider = FindSceneObject(AvatarName)) {
         mAvatar = rider->Id();
         if (Avatar* a = rider->GetComponent<Avatar>()) a->SetRunHooks(this);

@@ -58,6 +58,7 @@ public:
     // ---- life cycle ----
     void ReadFields(const Engine::Json& fields) override;
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
