@@ -24,6 +24,7 @@
 #include "rider/InputMapper.h"
 #include "rider/PointScale.h"
 #include "run/GameMetrics.h"
+#include "run/GameWorld.h"
 #include "run/GameMetricsTrackCounters.h"
 #include "server/Manifest.h"
 #include "server/Server.h"
@@ -126,6 +127,11 @@ void AppMain::Init() {
     // 12. An empty metrics store; its data loads with the game data.
     mGameInit = std::make_unique<Frostrun::GameInit>();
     mMetrics = std::make_unique<GameMetrics>(Data(), mGameInit.get());
+    // Lives per run depend on whether the level is endless.
+    mMetrics->SetEndlessLevelQuery([this] {
+        const GameWorld* world = gameWorld();
+        return world && world->IsCurrentWorldLevelEndless();
+    });
     mMetrics->SetUnlockSources(UnlockList::Sources{
         [this](int charEnum) -> std::optional<Guid> {
             const CharAssetInfo* info = nullptr;
