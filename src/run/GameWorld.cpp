@@ -67,15 +67,25 @@ void GameWorld::ReadFields(const Engine::Json& fields) {
     flipCamera = Engine::JsonReader::GetBool(fields, "flipCamera", flipCamera);
 }
 
+void GameWorld::Awake() {
+    AudioSources.clear();
+    for (Engine::AudioSource* source : gameObject()->GetComponents<Engine::AudioSource>())
+        if (source->Clip()) AudioSources[source->Clip()->Name()] = source;
+}
+
+// The rider and the cameras may come later in the scene than this object, so
+// they are found once the whole scene is built.
 void GameWorld::Start() {
-    // After the application has bound the preferences.
     if (Platform::PreferenceStore* prefs = AppMain::global ? PlayerPrefUtils::Prefs() : nullptr) {
         mCurrWorldAndLevel.WorldId = prefs->GetInt(PlayerPrefUtils::CURR_SELECTED_WORLD_ID_KEY, 1);
         mCurrWorldAndLevel.LevelId = prefs->GetInt(PlayerPrefUtils::CURR_SELECTED_LEVEL_ID_KEY, 1);
     }
+    FindSceneParts();
 }
 
-void GameWorld::Awake() {
+void GameWorld::FindSceneParts() {
+    if (mbSceneFound) return;
+    mbSceneFound = true;
     if (Engine::GameObject* rider = FindSceneObject(AvatarName)) {
         mAvatar = rider->Id();
         if (Avatar* a = rider->GetComponent<Avatar>()) a->SetRunHooks(this);
@@ -84,9 +94,6 @@ void GameWorld::Awake() {
     if (Engine::GameObject* cam = FindSceneObject(BackCameraName)) mBackCamera = cam->Id();
     mbCamerasFlipped = false;
     FlipCamera(flipCamera);
-    AudioSources.clear();
-    for (Engine::AudioSource* source : gameObject()->GetComponents<Engine::AudioSource>())
-        if (source->Clip()) AudioSources[source->Clip()->Name()] = source;
 }
 
 void GameWorld::OnDestroy() {
@@ -102,6 +109,7 @@ GameMetrics* GameWorld::Metrics() const { return App() ? App()->Metrics() : null
 InfiniteTreadmill* GameWorld::Treadmill() const { return App() ? App()->Treadmill() : nullptr; }
 
 Avatar* GameWorld::avatar() const {
+    const_cast<GameWorld*>(this)->FindSceneParts();
     Engine::GameObject* go = gameObject()->GetScene().Resolve(mAvatar);
     return go ? go->GetComponent<Avatar>() : nullptr;
 }
@@ -509,6 +517,7 @@ void GameWorld::PlaySFX(std::string_view clip, float pitch) {
 // ---------------------------------------------------------------------------
 
 Engine::GameObject* GameWorld::ActiveCamera() const {
+    const_cast<GameWorld*>(this)->FindSceneParts();
     return gameObject()->GetScene().Resolve(mbCamerasFlipped ? mBackCamera : mFrontCamera);
 }
 

@@ -180,6 +180,8 @@ private:
     GameMetrics* Metrics() const;
     InfiniteTreadmill* Treadmill() const;
     Engine::GameObject* FindSceneObject(const std::string& name) const;
+    // The rider and the cameras, looked up once (the first time they are needed).
+    void FindSceneParts();
 
     GameOverStates mGameOverState = GameOverStates::NONE;
     WorldAndLevel mCurrWorldAndLevel{1, 1};
@@ -188,6 +190,7 @@ private:
     bool mbCrossedFinishLine = false;
     bool mbGodMode = false;
     bool mbCamerasFlipped = false;
+    bool mbSceneFound = false;
     bool mbBackView = false;
     bool mbSecondChanceAtDeath = false; // the free-retry decision, made once at the death
     int numRetry = DEFAULT_NUM_RETRY;
