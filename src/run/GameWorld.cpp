@@ -84,14 +84,20 @@ void GameWorld::Start() {
 }
 
 void GameWorld::FindSceneParts() {
-    if (mbSceneFound) return;
-    mbSceneFound = true;
-    if (Engine::GameObject* rider = FindSceneObject(AvatarName)) {
-        mAvatar = rider->Id();
-        if (Avatar* a = rider->GetComponent<Avatar>()) a->SetRunHooks(this);
-    }
-    if (Engine::GameObject* cam = FindSceneObject(FrontCameraName)) mFrontCamera = cam->Id();
-    if (Engine::GameObject* cam = FindSceneObject(BackCameraName)) mBackCamera = cam->Id();
+    Engine::Scene& scene = gameObject()->GetScene();
+    if (!scene.Resolve(mAvatar))
+        if (Engine::GameObject* rider = FindSceneObject(AvatarName)) {
+            mAvatar = rider->Id();
+            if (Avatar* a = rider->GetComponent<Avatar>()) a->SetRunHooks(this);
+        }
+    if (mbCamerasFound) return;
+    Engine::GameObject* front = FindSceneObject(FrontCameraName);
+    if (!front) return;
+    mbCamerasFound = true;
+    mFrontCamera = front->Id();
+    // The back camera starts switched off, so it is found by its path among every root.
+    for (Engine::GameObject* root : scene.Roots())
+        if (root->Name() == BackCameraName && !root->IsDestroyed()) mBackCamera = root->Id();
     mbCamerasFlipped = false;
     FlipCamera(flipCamera);
 }

@@ -190,7 +190,7 @@ private:
     bool mbCrossedFinishLine = false;
     bool mbGodMode = false;
     bool mbCamerasFlipped = false;
-    bool mbSceneFound = false;
+    bool mbCamerasFound = false;
     bool mbBackView = false;
     bool mbSecondChanceAtDeath = false; // the free-retry decision, made once at the death
     int numRetry = DEFAULT_NUM_RETRY;
