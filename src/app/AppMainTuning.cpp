@@ -9,7 +9,9 @@
 #include "progression/LevelInfo.h"
 #include "progression/UnlockList.h"
 #include "progression/WorldInfo.h"
+#include "rider/Avatar.h"
 #include "run/GameMetrics.h"
+#include "run/GameWorld.h"
 #include "run/HighScoreManager.h"
 #include "server/Server.h"
 #include "services/NotificationManager.h"
@@ -30,8 +32,6 @@ void AppMain::SetupTuningVariables() {
     auto on = [this](const char* name) { return mTuningManager->GetValue(name) == 1.0f; };
     using K = TuningKind;
 
-    // Entries 1-29 belong to the run controller, the rider, the HUD pad, the
-    // treadmill and the steering arrow; they register with their owners.
     // Screen widgets (the HUD's analog pad) register through the screen services.
     ScreenServices& screens = ScreenServices::Current();
     screens.addTuningVariable = [this](std::string_view name, float initial, std::function<void()> onChanged) {
@@ -40,6 +40,21 @@ void AppMain::SetupTuningVariables() {
     screens.tuningValue = [this](std::string_view name, float fallback) {
         return mTuningManager ? mTuningManager->GetValue(name, fallback) : fallback;
     };
+    // The run controller's, then the rider's (before the saved file is applied below).
+    if (GameWorld* world = gameWorld()) {
+        t.AddTuningVariable("God Mode Enable", world->GodMode() ? 1.0f : 0.0f, [this, value] {
+            if (GameWorld* w = gameWorld()) w->OnGodModeEnable(value("God Mode Enable"));
+        });
+        t.AddTuningVariable("Touch Control Scheme", 1.0f, [this, value] {
+            if (GameWorld* w = gameWorld()) w->onControlSchemeSwitch(value("Touch Control Scheme"));
+        });
+        t.AddTuningVariable("Avatar Gimbal Debug", world->EnableTestVisuals ? 1.0f : 0.0f, [this, value] {
+            if (GameWorld* w = gameWorld()) w->onTestVisualsChanged(value("Avatar Gimbal Debug"));
+        });
+        // Kept for saved tuning files; the camera button flips the view.
+        t.AddTuningVariable("Flip Cameras", 0.0f, [] {});
+        if (Avatar* rider = world->avatar()) rider->RegisterTuning();
+    }
 
     if (Frostrun::InfiniteTreadmill* treadmill = Treadmill()) {
         t.AddTuningVariable("MaxTreadmillSpeed", treadmill->MaxSpeed, [this, value] {

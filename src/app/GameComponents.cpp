@@ -43,6 +43,8 @@
 #include "rider/InputMapper.h"
 #include "rider/SnowPowder.h"
 #include "rider/TrailLine.h"
+#include "run/EndGate.h"
+#include "run/GameWorld.h"
 #include "run/Waypoint.h"
 #include "track/BreakableEffectReplace.h"
 #include "track/BreakableExplode.h"
@@ -141,6 +143,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<TreadmillObjectReset>("TreadmillObjectReset");
     ComponentRegistry::Register<TreadmillObjPositionReset>("TreadmillObjPositionReset");
     ComponentRegistry::Register<Waypoint>("Waypoint");
+    ComponentRegistry::Register<GameWorld>("GameWorld");
+    ComponentRegistry::Register<EndGate>("EndGate");
     ComponentRegistry::Register<SimpleGameTimer>("SimpleGameTimer");
     ComponentRegistry::Register<SoundBank>("SoundBank");
     ComponentRegistry::Register<sfxMusicController>("sfxMusicController");

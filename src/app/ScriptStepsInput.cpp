@@ -142,14 +142,14 @@ const std::vector<ScriptStepRow>& InputScriptSteps() {
                 if (input && !a.bPress) input->ReleaseButton(a.button);
             }),
         StepRow<AxisStep>(
-            {"axis NAME VALUE"},
-            "hold an analog axis (`Horizontal`, `Vertical`, as a game controller's left stick) at VALUE in -1..1; 0 lets go",
+            {"stick NAME VALUE"},
+            "hold a game controller's left-stick axis (`Horizontal`, `Vertical`) at VALUE in -1..1; 0 lets go",
             [](ScriptWords& in, AxisStep& a) {
                 a.axis = std::string(in.Word());
                 if (a.axis != Engine::Input::AXIS_HORIZONTAL && a.axis != Engine::Input::AXIS_VERTICAL)
-                    return in.Fail("axis needs Horizontal or Vertical and a value");
+                    return in.Fail("stick needs Horizontal or Vertical and a value");
                 return (in.Number(a.value) && a.value >= -1 && a.value <= 1 && in.AtEnd()) ||
-                       in.Fail("axis needs Horizontal or Vertical and a value");
+                       in.Fail("stick needs Horizontal or Vertical and a value");
             },
             [](ScriptContext& c, const AxisStep& a) {
                 if (Engine::Input* input = InputFor(c)) input->SetScriptAxis(a.axis, a.value);
