@@ -3,6 +3,7 @@
 #include "app/AppMain.h"
 #include "app/Gallery.h"
 #include "app/LoadScene.h"
+#include "app/ShowroomPose.h"
 #include "audio/GameSounds.h"
 #include "audio/SoundBank.h"
 #include "audio/sfxMusicController.h"
@@ -147,6 +148,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<uiWidgetBackground>("uiWidgetBackground");
     ComponentRegistry::Register<uiLoading>("uiLoading");
     ComponentRegistry::Register<textFieldSetColor>("textFieldSetColor");
+    ComponentRegistry::Register<ShowroomPose>("ShowroomPose");
 }
 
 } // namespace Frostrun
