@@ -18,6 +18,7 @@ public:
     void Start() override;
 
     const std::string& State() const { return mState; }
+    float Time() const { return mTime; }
 
 private:
     std::string mState;

@@ -104,7 +104,7 @@ def cone(name, pos, size, color, seg=8, rot=None):
     return part(name, "cone", pos, size, color, rot, seg)
 
 
-def limb(name, pos, size, color, seg=8, rings=4, rot=None):
+def limb(name, pos, size, color, seg=7, rings=4, rot=None):
     return part(name, "capsule", pos, size, color, rot, seg, rings)
 
 
@@ -204,7 +204,7 @@ def skis(color, tip):
 
 def arm(side, sleeve, mitten, length=0.44, thick=0.17, extra=None):
     kids = [limb("Sleeve" + side, (0, -length / 2, 0), (thick, length + 0.06, thick), sleeve),
-            ball("Mitten" + side, (0, -length - 0.02, 0), (0.17, 0.17, 0.17), mitten, 8, 5)]
+            ball("Mitten" + side, (0, -length - 0.02, 0), (0.17, 0.17, 0.17), mitten, 7, 4)]
     return kids + (extra or [])
 
 
@@ -213,6 +213,18 @@ def leg(side, trouser, boot, thick=0.19):
     shin = [limb("Shin" + side, (0, -SHIN / 2, 0), (thick * 0.9, SHIN + 0.06, thick * 0.9), trouser),
             box("Boot" + side, (0, -SHIN - 0.01, 0.05), (0.17, BOOT * 1.5, 0.26), boot)]
     return thigh, shin
+
+
+def level_boots(look, rest):
+    """A standing rider's boots lie flat on the skis: each turns back by the lean of its leg."""
+    if look["stance"] != "stand":
+        return
+    lean = rest["Rig/Body"][1][0]
+    for side in "LR":
+        total = lean + rest["Rig/Body/Leg" + side][1][0] + rest["Rig/Body/Leg%s/Knee%s" % (side, side)][1][0]
+        for node in look["legs"][1 if side == "L" else 3]:
+            if node["name"] == "Boot" + side:
+                node["rotation"] = [-total, 0, 0]
 
 
 def poles(grip):
@@ -249,7 +261,7 @@ def look_virira():
                   box("Belt", (0, 0.08, 0), (0.46, 0.08, 0.36), teal)],
         "head": [ball("Face", (0, 0.2, 0), (0.46, 0.48, 0.46), skin, 10, 7),
                  ball("Hair", (0, 0.26, -0.04), (0.5, 0.44, 0.46), orange, 10, 5),
-                 box("Headband", (0, 0.3, 0), (0.5, 0.04, 0.5), pink),
+                 tube("Headband", (0, 0.3, 0), (0.5, 0.05, 0.5), pink, 10),
                  ball("EarmuffL", (-0.24, 0.2, 0), (0.12, 0.18, 0.18), pink, 8, 5),
                  ball("EarmuffR", (0.24, 0.2, 0), (0.12, 0.18, 0.18), pink, 8, 5)] + eyes(0.22, 0.2),
         "scarf": [tube("Scarf", (0, 0.66, 0), (0.4, 0.1, 0.36), teal, 10)],
@@ -336,21 +348,24 @@ def look_nubbin():
 
 
 def look_panda():
-    white, black, green, board, stripe = (0.96, 0.96, 0.95), (0.1, 0.1, 0.12), (0.2, 0.8, 0.3), (0.12, 0.55, 0.95), (1.0, 0.86, 0.12)
+    white, black, green, board, stripe = (0.96, 0.96, 0.95), (0.1, 0.1, 0.12), (1.0, 0.36, 0.62), (0.12, 0.55, 0.95), (1.0, 0.86, 0.12)
+    hoodie = (0.6, 0.84, 0.16)
     return {
-        "stance": "stand", "main": black,
+        "stance": "stand", "main": hoodie,
         "ride": [box("Board", (0, 0.03, 0.05), (0.5, 0.06, 1.6), board,
                      children=[box("Stripe", (0, 0.55, 0), (0.3, 0.1, 1.0), stripe)]),
                  box("Nose", (0, 0.08, 0.86), (0.5, 0.05, 0.2), board, rot=(-25, 0, 0)),
                  box("BoardTail", (0, 0.08, -0.76), (0.5, 0.05, 0.2), board, rot=(25, 0, 0))],
-        "torso": [ball("Torso", (0, 0.3, 0), (0.62, 0.66, 0.5), white, 10, 6),
-                  # The black band over the shoulders of a panda, like a little cape.
-                  ball("Shoulders", (0, 0.5, -0.02), (0.66, 0.32, 0.52), black, 10, 5)],
+        # A lime hoodie on a black-limbed panda: white head, black ears and eye patches.
+        "torso": [ball("Torso", (0, 0.3, 0), (0.62, 0.66, 0.5), hoodie, 10, 6),
+                  ball("Hood", (0, 0.58, -0.14), (0.42, 0.22, 0.24), hoodie, 8, 4)],
         "head": [ball("Face", (0, 0.2, 0), (0.54, 0.48, 0.5), white, 10, 7),
                  ball("EarL", (-0.2, 0.42, -0.02), (0.16, 0.16, 0.1), black, 6, 4),
                  ball("EarR", (0.2, 0.42, -0.02), (0.16, 0.16, 0.1), black, 6, 4),
                  ball("PatchL", (-0.1, 0.2, 0.21), (0.14, 0.16, 0.06), black, 6, 4),
                  ball("PatchR", (0.1, 0.2, 0.21), (0.14, 0.16, 0.06), black, 6, 4),
+                 ball("EyeL", (-0.1, 0.21, 0.24), (0.05, 0.05, 0.03), white, 6, 4),
+                 ball("EyeR", (0.1, 0.21, 0.24), (0.05, 0.05, 0.03), white, 6, 4),
                  ball("Nose", (0, 0.12, 0.25), (0.08, 0.06, 0.05), black, 6, 4),
                  ball("Beanie", (0, 0.32, -0.02), (0.46, 0.22, 0.46), green, 10, 4)],
         "scarf": [tube("Scarf", (0, 0.62, 0), (0.46, 0.08, 0.42), green, 10)],
@@ -369,11 +384,11 @@ def look_donut():
     # A ring of squashed balls stands upright across the slope: the hole shows from behind.
     for i in range(8):
         a = math.radians(i * 45)
-        ring.append(ball("Dough%d" % i, (0.3 * math.cos(a), 0.36 + 0.3 * math.sin(a), 0), (0.3, 0.3, 0.3), dough, 8, 5))
+        ring.append(ball("Dough%d" % i, (0.3 * math.cos(a), 0.36 + 0.3 * math.sin(a), 0), (0.3, 0.3, 0.3), dough, 8, 4))
     top = []
     for i in range(5):
         a = math.radians(10 + i * 40)
-        top.append(ball("Glaze%d" % i, (0.3 * math.cos(a), 0.36 + 0.3 * math.sin(a), 0), (0.32, 0.28, 0.32), glaze, 8, 5))
+        top.append(ball("Glaze%d" % i, (0.3 * math.cos(a), 0.36 + 0.3 * math.sin(a), 0), (0.32, 0.28, 0.32), glaze, 8, 4))
     sprinkles = []
     colours = [pink, dots, (0.4, 0.85, 1.0), (0.96, 0.96, 0.96), pink, dots]
     for i, c in enumerate(colours):
@@ -387,9 +402,9 @@ def look_donut():
                  tube("SaucerRim", (0, 0.2, 0), (1.2, 0.05, 1.2), (0.85, 0.25, 0.45), 12)],
         "torso": ring + top,
         "head": [ball("EyeL", (-0.11, 0.22, 0.15), (0.1, 0.12, 0.06), (0.98, 0.98, 0.98), 6, 4,
-                      children=[ball("PupilL", (0, 0, 0.5), (0.5, 0.5, 0.5), (0.05, 0.05, 0.05), 6, 4)]),
+                      children=[ball("PupilL", (0, 0, 0.5), (0.5, 0.5, 0.5), (0.05, 0.05, 0.05), 5, 3)]),
                  ball("EyeR", (0.11, 0.22, 0.15), (0.1, 0.12, 0.06), (0.98, 0.98, 0.98), 6, 4,
-                      children=[ball("PupilR", (0, 0, 0.5), (0.5, 0.5, 0.5), (0.05, 0.05, 0.05), 6, 4)]),
+                      children=[ball("PupilR", (0, 0, 0.5), (0.5, 0.5, 0.5), (0.05, 0.05, 0.05), 5, 3)]),
                  cone("PartyHat", (0.06, 0.42, 0), (0.22, 0.32, 0.22), hat, 8, rot=(0, 0, -12)),
                  ball("HatBobble", (0.1, 0.59, 0), (0.08, 0.08, 0.08), dots, 6, 4)] + sprinkles,
         "head_pos": (0, 0.36, 0),
@@ -482,6 +497,7 @@ def mirror_rot(r):
 
 def build_tree(name, look):
     rest = rest_pose(look)
+    level_boots(look, rest)
 
     def j(path, children):
         pos, rot = rest[path]
@@ -608,10 +624,10 @@ def arms(l=(0, 0, 0), r=None):
 
 def states(stance):
     s = stance
-    ride = {}
-    riding = [(0, merge(ride, flutter(10)), "InOutSine"),
-              (0.8, merge({"body": {"p": (0, -0.02, 0)}, "head": {"r": (3, 0, 0)}}, flutter(25)), "InOutSine"),
-              (1.6, merge(ride, flutter(10)), None)]
+    # Riding starts and ends in the rest pose: the rider's upright pose.
+    riding = [(0, {}, "InOutSine"),
+              (0.8, merge({"body": {"p": (0, -0.02, 0)}, "head": {"r": (3, 0, 0)}}, flutter(15)), "InOutSine"),
+              (1.6, {}, None)]
     if s == "sit":
         push = merge({"body": {"r": (24, 0, 0), "p": (0, 0, 0.05)}}, arms((-10, 0, -38)))
         stroke = merge({"body": {"r": (10, 0, 0)}}, arms((50, 0, -30)))
