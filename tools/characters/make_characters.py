@@ -12,7 +12,9 @@ Templates cannot inherit from one another (a nested template only moves its
 root), which is why the shared part is generated rather than referenced.
 
 Run from the repository root:  python3 tools/characters/make_characters.py
-The output is the same byte for byte on every run.
+The output is the same byte for byte on every run. With --check nothing is
+written: it exits 1 and names the files that differ from what it would write
+(the test suite runs it so, so a hand edit of a generated file is caught).
 """
 
 import json
@@ -60,11 +62,20 @@ def dump(value, indent=0, width=118):
     return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
 
 
-def write(relative, value):
+def write(relative, value, check=False):
+    """Writes the file, or with check only tells whether the file on disk differs."""
     path = os.path.join(ASSETS, relative)
+    text = dump(clean(value)) + "\n"
+    if check:
+        try:
+            with open(path, encoding="utf-8") as f:
+                return f.read() == text
+        except OSError:
+            return False
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as out:
-        out.write(dump(clean(value)) + "\n")
+        out.write(text)
+    return True
 
 
 # --------------------------------------------------------------------------
@@ -869,12 +880,16 @@ def showroom():
     return scene
 
 
-def main():
-    for name, look in CHARACTERS.items():
-        write(os.path.join("resources", "_characters", name + ".json"), build_tree(name, look()))
-    write(os.path.join("scenes", "Characters.json"), showroom())
-    return 0
+def main(args):
+    check = "--check" in args
+    files = [(os.path.join("resources", "_characters", name + ".json"), build_tree(name, look()))
+             for name, look in CHARACTERS.items()]
+    files.append((os.path.join("scenes", "Characters.json"), showroom()))
+    stale = [relative for relative, value in files if not write(relative, value, check)]
+    for relative in stale:
+        print("assets/%s differs from what tools/characters/make_characters.py writes" % relative)
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))
