@@ -247,11 +247,11 @@ def look_rarov():
     blue, red, white, yellow, skin = (0.16, 0.42, 0.88), (0.86, 0.16, 0.14), (0.97, 0.97, 0.98), (1.0, 0.82, 0.16), (0.98, 0.8, 0.66)
     trousers, boots = (0.18, 0.2, 0.3), (0.36, 0.22, 0.12)
     return {
-        "stance": "sit", "main": blue,
+        "stance": "sit",
         "ride": sled((0.72, 0.46, 0.24), (0.55, 0.1, 0.1)),
         "torso": [ball("Torso", (0, 0.3, 0), (0.58, 0.66, 0.46), blue, 10, 6),
                   box("Zip", (0, 0.3, 0.22), (0.05, 0.5, 0.04), white)],
-        "head": [ball("Face", (0, 0.2, 0), (0.5, 0.48, 0.48), skin, 10, 7, children=None),
+        "head": [ball("Face", (0, 0.2, 0), (0.5, 0.48, 0.48), skin, 10, 7),
                  ball("Beanie", (0, 0.33, -0.01), (0.52, 0.34, 0.52), red, 10, 5),
                  tube("BeanieBand", (0, 0.26, 0), (0.54, 0.08, 0.54), white, 10),
                  ball("PomPom", (0, 0.55, -0.02), (0.22, 0.22, 0.22), white, 8, 5)] + eyes(0.23, 0.2),
@@ -266,7 +266,7 @@ def look_virira():
     purple, orange, pink, teal, skin = (0.58, 0.24, 0.78), (0.95, 0.5, 0.12), (1.0, 0.5, 0.72), (0.1, 0.72, 0.7), (0.96, 0.76, 0.6)
     trousers, boots = (0.24, 0.14, 0.36), (0.95, 0.95, 0.97)
     return {
-        "stance": "stand", "main": purple,
+        "stance": "stand",
         "ride": skis(teal, (0.06, 0.45, 0.45)),
         "torso": [ball("Torso", (0, 0.32, 0), (0.5, 0.66, 0.4), purple, 10, 6),
                   box("Belt", (0, 0.08, 0), (0.46, 0.08, 0.36), teal)],
@@ -287,11 +287,11 @@ def look_virira():
     }
 
 
-def flip_like(jacket, helmet, accent, crest, sled_color, runner, scarf, extra_head, extra_torso, main):
+def flip_like(jacket, helmet, accent, crest, sled_color, runner, scarf, extra_head, extra_torso):
     skin = (0.97, 0.78, 0.62)
     trousers, boots = (0.16, 0.16, 0.2), (0.2, 0.2, 0.24)
     return {
-        "stance": "sit", "main": main,
+        "stance": "sit",
         "ride": sled(sled_color, runner, front=0.8, length=1.6, width=0.7),
         "torso": [ball("Torso", (0, 0.3, 0), (0.56, 0.64, 0.44), jacket, 10, 6)] + extra_torso,
         "head": [ball("Face", (0, 0.2, 0), (0.48, 0.48, 0.48), skin, 10, 7)] + eyes(0.23, 0.18) + extra_head(helmet, accent, crest),
@@ -323,7 +323,7 @@ def lucky_head(hat, band, clover):
 def look_flip():
     orange = (0.94, 0.36, 0.1)
     return flip_like(orange, (0.12, 0.12, 0.16), (0.55, 0.85, 1.0), (1.0, 0.86, 0.1),
-                     (0.16, 0.44, 0.9), (0.1, 0.2, 0.5), (0.14, 0.14, 0.18), flip_head, [], orange)
+                     (0.16, 0.44, 0.9), (0.1, 0.2, 0.5), (0.14, 0.14, 0.18), flip_head, [])
 
 
 def look_flip_lucky():
@@ -331,13 +331,13 @@ def look_flip_lucky():
     back = [ball("Clover%d" % i, (x, 0.34 + y, -0.22), (0.12, 0.12, 0.04), clover, 6, 4)
             for i, (x, y) in enumerate([(-0.06, 0.06), (0.06, 0.06), (-0.06, -0.06), (0.06, -0.06)])]
     return flip_like(green, (0.05, 0.3, 0.14), gold, gold, gold, (0.6, 0.4, 0.06),
-                     (0.97, 0.97, 0.98), lucky_head, back, green)
+                     (0.97, 0.97, 0.98), lucky_head, back)
 
 
 def look_nubbin():
     fur, belly, horn, red, yellow = (0.2, 0.66, 0.72), (0.72, 0.92, 0.92), (0.98, 0.92, 0.7), (0.88, 0.2, 0.2), (1.0, 0.82, 0.2)
     return {
-        "stance": "stand", "main": fur,
+        "stance": "stand",
         "ride": skis(yellow, red),
         "torso": [ball("Torso", (0, 0.26, 0), (0.64, 0.6, 0.54), fur, 10, 6),
                   ball("Belly", (0, 0.24, 0.16), (0.42, 0.42, 0.26), belly, 8, 5)],
@@ -359,10 +359,10 @@ def look_nubbin():
 
 
 def look_panda():
-    white, black, green, board, stripe = (0.96, 0.96, 0.95), (0.1, 0.1, 0.12), (1.0, 0.36, 0.62), (0.12, 0.55, 0.95), (1.0, 0.86, 0.12)
+    white, black, pink, board, stripe = (0.96, 0.96, 0.95), (0.1, 0.1, 0.12), (1.0, 0.36, 0.62), (0.12, 0.55, 0.95), (1.0, 0.86, 0.12)
     hoodie = (0.6, 0.84, 0.16)
     return {
-        "stance": "stand", "main": hoodie,
+        "stance": "stand",
         "ride": [box("Board", (0, 0.03, 0.05), (0.5, 0.06, 1.6), board,
                      children=[box("Stripe", (0, 0.55, 0), (0.3, 0.1, 1.0), stripe)]),
                  box("Nose", (0, 0.08, 0.86), (0.5, 0.05, 0.2), board, rot=(-25, 0, 0)),
@@ -378,8 +378,8 @@ def look_panda():
                  ball("EyeL", (-0.1, 0.21, 0.24), (0.05, 0.05, 0.03), white, 6, 4),
                  ball("EyeR", (0.1, 0.21, 0.24), (0.05, 0.05, 0.03), white, 6, 4),
                  ball("Nose", (0, 0.12, 0.25), (0.08, 0.06, 0.05), black, 6, 4),
-                 ball("Beanie", (0, 0.32, -0.02), (0.46, 0.22, 0.46), green, 10, 4)],
-        "scarf": [tube("Scarf", (0, 0.62, 0), (0.46, 0.08, 0.42), green, 10)],
+                 ball("Beanie", (0, 0.32, -0.02), (0.46, 0.22, 0.46), pink, 10, 4)],
+        "scarf": [tube("Scarf", (0, 0.62, 0), (0.46, 0.08, 0.42), pink, 10)],
         "tail": [ball("PandaTail", (0, 0, 0), (0.16, 0.16, 0.12), black, 6, 4)],
         "tail_pos": (0, 0.06, -0.26),
         "arms": (arm("L", black, black, 0.42, 0.2), arm("R", black, black, 0.42, 0.2)),
@@ -408,7 +408,7 @@ def look_donut():
                              (0.08, 0.03, 0.03), c, rot=(0, 0, i * 37)))
     skin_limb = (0.58, 0.34, 0.18)
     return {
-        "stance": "sit", "main": dough,
+        "stance": "sit",
         "ride": [tube("Saucer", (0, 0.12, 0), (1.1, 0.12, 1.1), pink, 12),
                  tube("SaucerRim", (0, 0.2, 0), (1.2, 0.05, 1.2), (0.85, 0.25, 0.45), 12)],
         "torso": ring + top,
@@ -434,7 +434,7 @@ def look_locked():
     dark, edge, steel = (0.09, 0.1, 0.14), (0.14, 0.15, 0.2), (0.42, 0.44, 0.5)
     glow = (0.5, 0.55, 0.68)
     return {
-        "stance": "sit", "main": dark,
+        "stance": "sit",
         "ride": sled(edge, dark),
         "torso": [ball("Torso", (0, 0.3, 0), (0.58, 0.66, 0.46), dark, 10, 6)],
         "head": [ball("Face", (0, 0.2, 0), (0.5, 0.48, 0.48), dark, 10, 7),
