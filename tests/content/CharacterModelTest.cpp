@@ -429,3 +429,51 @@ TEST_F(CharacterModel, TheShowroomHoldsEveryCharacterInAPoseOfItsOwn) {
         EXPECT_TRUE(states.count(state)) << state << " is not shown";
     EXPECT_EQ(posesShown.size(), poses.size()) << "two slots show the same pose";
 }
+
+// The blob shadow lies on the snow under the model: in the air it would hang
+// under the sled, so the airborne states hide it and every other state shows it.
+TEST_F(CharacterModel, TheShadowShowsOnTheGroundAndHidesInTheAir) {
+    const std::set<std::string> airborne = {"JUMPING", "Carving_InAir", "TRICK", "TRICK_SpinLeft", "TRICK_SpinRight",
+                                            "TRICK_FlipForward", "TRICK_FlipBack", "FloatUp", "Death_Fall"};
+    for (const Character& c : mCharacters) {
+        GameObject* model = Build(c.name);
+        ASSERT_NE(model, nullptr);
+        Animator* animator = AnimatorOf(*model);
+        ASSERT_NE(animator, nullptr);
+        const GameObject* shadow = model->FindChild("Shadow");
+        ASSERT_NE(shadow, nullptr);
+        std::vector<std::string> states = RIDER_STATES;
+        states.insert(states.end(), OWN_STATES.begin(), OWN_STATES.end());
+        for (const std::string& state : states) {
+            SCOPED_TRACE(c.name + ": " + state);
+            animator->Play(state, 0.5f);
+            EXPECT_EQ(shadow->ActiveSelf(), airborne.count(state) == 0);
+        }
+    }
+}
+
+// trickType 1 spins towards -x on an unmirrored model (2 on a mirrored one): the
+// hand on that side leads out into the spin, the other one for the other way.
+TEST_F(CharacterModel, ASideSpinThrowsTheLeadHandOutIntoTheSpin) {
+    struct Case {
+        const char* state;
+        const char* leadHand;
+        float side; // the sign of x the lead hand goes to
+    };
+    const Case cases[] = {{"TRICK_SpinLeft", "Rig/Body/ArmL/MittenL", -1.0f}, {"TRICK_SpinRight", "Rig/Body/ArmR/MittenR", 1.0f}};
+    for (const Character& c : mCharacters) {
+        GameObject* model = Build(c.name);
+        ASSERT_NE(model, nullptr);
+        Animator* animator = AnimatorOf(*model);
+        ASSERT_NE(animator, nullptr);
+        for (const Case& k : cases) {
+            SCOPED_TRACE(c.name + ": " + k.state);
+            const GameObject* hand = model->FindChild(k.leadHand);
+            ASSERT_NE(hand, nullptr);
+            animator->Play("Riding", 0.0f);
+            const float restX = hand->GetTransform().Position().x;
+            animator->Play(k.state, 1.0f);
+            EXPECT_GT((hand->GetTransform().Position().x - restX) * k.side, VISIBLE_MOVE) << "the lead hand stays in";
+        }
+    }
+}
