@@ -434,7 +434,7 @@ TEST_F(CharacterModel, TheShowroomHoldsEveryCharacterInAPoseOfItsOwn) {
 // under the sled, so the airborne states hide it and every other state shows it.
 TEST_F(CharacterModel, TheShadowShowsOnTheGroundAndHidesInTheAir) {
     const std::set<std::string> airborne = {"JUMPING", "Carving_InAir", "TRICK", "TRICK_SpinLeft", "TRICK_SpinRight",
-                                            "TRICK_FlipForward", "TRICK_FlipBack", "FloatUp", "Death_Fall"};
+                                            "TRICK_FlipForward", "TRICK_FlipBack", "Death_Fall"};
     for (const Character& c : mCharacters) {
         GameObject* model = Build(c.name);
         ASSERT_NE(model, nullptr);

@@ -409,8 +409,8 @@ def look_donut():
     skin_limb = (0.58, 0.34, 0.18)
     return {
         "stance": "sit",
-        "ride": [tube("Saucer", (0, 0.12, 0), (1.1, 0.12, 1.1), pink, 12),
-                 tube("SaucerRim", (0, 0.2, 0), (1.2, 0.05, 1.2), (0.85, 0.25, 0.45), 12)],
+        "ride": [tube("Saucer", (0, 0.06, 0), (1.1, 0.12, 1.1), pink, 12),
+                 tube("SaucerRim", (0, 0.13, 0), (1.2, 0.05, 1.2), (0.85, 0.25, 0.45), 12)],
         "torso": ring + top,
         "head": [ball("EyeL", (-0.11, 0.22, 0.15), (0.1, 0.12, 0.06), (0.98, 0.98, 0.98), 6, 4,
                       children=[ball("PupilL", (0, 0, 0.5), (0.5, 0.5, 0.5), (0.05, 0.05, 0.05), 5, 3)]),
@@ -425,8 +425,9 @@ def look_donut():
         "arms": (arm("L", skin_limb, (0.98, 0.98, 0.98), 0.28, 0.1), arm("R", skin_limb, (0.98, 0.98, 0.98), 0.28, 0.1)),
         "arm_pos": 0.5,
         "arm_x": 0.55,
-        "legs": leg("L", skin_limb, (0.98, 0.98, 0.98), 0.11) + leg("R", skin_limb, (0.98, 0.98, 0.98), 0.11),
-        "body_pos": (0, 0.24, -0.12),
+        "legs": leg("L", skin_limb, (0.98, 0.98, 0.98), 0.2) + leg("R", skin_limb, (0.98, 0.98, 0.98), 0.2),
+        "leg_scale": 0.55,
+        "body_pos": (0, 0.22, -0.12),
     }
 
 
@@ -524,6 +525,11 @@ def build_tree(name, look):
         j("Rig/Body/LegL", thigh_l + [j("Rig/Body/LegL/KneeL", shin_l)]),
         j("Rig/Body/LegR", thigh_r + [j("Rig/Body/LegR/KneeR", shin_r)]),
     ])
+    if "leg_scale" in look:
+        # Short legs keep their shape: the whole leg is scaled alike (the rig never scales it).
+        for node in body["children"]:
+            if node["name"] in ("LegL", "LegR"):
+                node["scale"] = [look["leg_scale"]] * 3
     rig = joint("Rig", (0, 0, 0), children=[joint("Ride", (0, 0, 0), children=look["ride"]), body] + look.get("extra", []))
     shadow = part("Shadow", "cylinder", (0, 0.01, 0), (1.2, 0.01, 1.7), SHADOW, seg=16)
     return {"name": name, "components": [animator(rest, look["stance"])], "children": [rig, shadow]}
@@ -680,8 +686,9 @@ def states(stance):
     cheer_b = merge(up, arms((-20, 0, -135), (-20, 0, 170)), {"body": {"p": (0, 0.08, 0)}, "head": {"r": (0, 0, -8)}})
     finish = [(0, cheer_a, "InOutSine"), (0.4, cheer_b, "InOutSine"), (0.8, cheer_a, None)]
     limp = merge({"body": {"r": (18, 0, 0)}, "head": {"r": (35, 0, 0)}}, arms((14, 0, -6)), legs(s, 20, 8, 40, 10, free=True), flutter(-20))
-    float_up = [(0, {}, "InOutSine"), (0.5, merge(limp, {"rig": {"p": (0, 0.4, 0)}}), "InOutSine"),
-                (2.5, merge(limp, {"rig": {"p": (0, 3.0, 0), "r": (0, 0, 10)}}), None)]
+    # The rider rises off the sled, limp, while the sled stays on the snow.
+    float_up = [(0, {}, "InOutSine"), (0.5, merge(limp, {"body": {"p": (0, 0.4, 0)}}), "InOutSine"),
+                (2.5, merge(limp, {"body": {"p": (0, 2.6, 0), "r": (0, 0, 10)}}), None)]
     # Death poses: the whole rig goes, the body leaves the sled.
     lie_front = merge({"body": {"p": (0, -0.14 if s == "sit" else -0.42, 1.1), "r": (84, 0, 0)}, "head": {"r": (-40, 0, 0)}},
                       arms((-165, 0, -30)), legs(s, 20, 20, 88, -14, free=True), {"ride": {"p": (0, 0, 1.6), "r": (0, 24, 0)}})
@@ -745,7 +752,7 @@ def states(stance):
         ("TRICK_FlipBack", False, flip_back, 1, [trick_end, landed], shadow_off),
         ("BreakableCrash", False, breakable, 1, [jump, ride_back(0.2)], {}),
         ("FinishLine", True, finish, 1, [], {}),
-        ("FloatUp", False, float_up, 1, [], shadow_off),
+        ("FloatUp", False, float_up, 1, [], {}),
         ("Death_Trip_Slide", False, trip, 1, [], {}),
         ("Death_Smackback", False, smack, 1, [], {}),
         ("Death_Fall", False, fall, 1, [], shadow_off),
