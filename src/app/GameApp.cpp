@@ -344,6 +344,7 @@ int GameApp::Run(const CommandLine& options) {
                                                       : options.sceneName;
     if (sceneName == "gallery") sceneName = "Gallery";
     if (sceneName == "showroom") sceneName = "Showroom";
+    if (sceneName == "characters") sceneName = "Characters";
     if (sceneName == "boot") sceneName = BOOT_SCENE;
     if (sceneName == "game") sceneName = "Game";
     if (!runtime.GetScene().Load(sceneName)) {

@@ -3,6 +3,7 @@
 #include "app/AppMain.h"
 #include "app/Gallery.h"
 #include "app/LoadScene.h"
+#include "app/ShowroomPose.h"
 #include "audio/GameSounds.h"
 #include "audio/SoundBank.h"
 #include "audio/sfxMusicController.h"
@@ -174,6 +175,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<CameraFollow>("CameraFollow");
     ComponentRegistry::Register<CameraShake>("CameraShake");
     ComponentRegistry::Register<uiWidgetAnalogPad>("uiWidgetAnalogPad");
+    ComponentRegistry::Register<ShowroomPose>("ShowroomPose");
 }
 
 } // namespace Frostrun
