@@ -173,6 +173,9 @@ public:
     // --- tuning -------------------------------------------------------------------
     void SetupTuningVariables();
     TuningManager* GlobalTuningManager() const { return mTuningManager.get(); }
+    // For the folders below: a named value registered late keeps a saved value.
+    bool AddTuningValue(std::string_view name, float initialValue, std::function<void()> onChange);
+    float TuningValue(std::string_view name, float fallback) const;
 
     // --- exposed state --------------------------------------------------------------
     Tinmoth::Toolbox::LocalizationDatabase* LocStringDB() const { return mLocStringDB.get(); }

@@ -25,6 +25,14 @@ namespace Frostrun {
 // Tuning
 // ---------------------------------------------------------------------------
 
+bool AppMain::AddTuningValue(std::string_view name, float initialValue, std::function<void()> onChange) {
+    return mTuningManager && mTuningManager->AddTuningVariable(name, initialValue, std::move(onChange));
+}
+
+float AppMain::TuningValue(std::string_view name, float fallback) const {
+    return mTuningManager ? mTuningManager->GetValue(name, fallback) : fallback;
+}
+
 void AppMain::SetupTuningVariables() {
     mTuningManager = std::make_unique<TuningManager>(Data());
     TuningManager& t = *mTuningManager;

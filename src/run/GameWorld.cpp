@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "app/AppMain.h"
-#include "app/TuningManager.h"
 #include "content/AssetLoader.h"
 #include "content/ObjectPool.h"
 #include "content/CharAssetInfo.h"
@@ -644,14 +643,11 @@ void GameWorld::CancelSpeechBubble() {
 }
 
 void GameWorld::AddTuningValue(std::string_view name, float initialValue, std::function<void()> onChange) {
-    TuningManager* tuning = App() ? App()->GlobalTuningManager() : nullptr;
-    if (!tuning) return;
-    tuning->AddTuningVariable(name, initialValue, std::move(onChange));
+    if (AppMain* app = App()) app->AddTuningValue(name, initialValue, std::move(onChange));
 }
 
 float GameWorld::GetTuningValue(std::string_view name, float fallback) const {
-    const TuningManager* tuning = App() ? App()->GlobalTuningManager() : nullptr;
-    return tuning ? tuning->GetValue(name, fallback) : fallback;
+    return App() ? App()->TuningValue(name, fallback) : fallback;
 }
 
 const TrickSequenceManager* GameWorld::TrickList() const {
