@@ -56,7 +56,7 @@ constexpr const char* PRESET_FINISH_LINE = "finishLine";
 
 } // namespace
 
-GameWorld::GameWorld() = default;
+GameWorld::GameWorld() { SetTicks(Engine::Tick::Update); }
 GameWorld::~GameWorld() = default;
 
 void GameWorld::ReadFields(const Engine::Json& fields) {
