@@ -35,7 +35,8 @@ TEST_F(RunCameras, FrontAndBackCamerasCarryTheRunPresets) {
         const char* name;
         bool bActive;
     };
-    const Case cases[] = {{"FrontCamera", true}, {"BackCamera", false}};
+    // The run starts behind the rider (the back view); the front camera faces it.
+    const Case cases[] = {{"BackCamera", true}, {"FrontCamera", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::GameObject* camera = FindRoot(scene, c.name);
@@ -59,15 +60,15 @@ TEST_F(RunCameras, FrontAndBackCamerasCarryTheRunPresets) {
         const Vec3 look = presets->CameraPresets[0].LookatOffset - camera->GetTransform().Position();
         EXPECT_LT(Quat::Angle(camera->GetTransform().Rotation(), Quat::LookRotation(look)), 0.05f);
     }
-    EXPECT_EQ(&Engine::Camera::Main(scene)->transform().Owner(), FindRoot(scene, "FrontCamera"));
+    EXPECT_EQ(&Engine::Camera::Main(scene)->transform().Owner(), FindRoot(scene, "BackCamera"));
 }
 
-TEST_F(RunCameras, TheFrontCameraKeepsTheCourseFramingWithARiderAtRest) {
+TEST_F(RunCameras, TheBackCameraKeepsTheCourseFramingWithARiderAtRest) {
     Boot();
     Engine::Scene& scene = runtime->GetScene();
     // With no rider yet the camera stays as placed; a rider at the origin keeps it there.
     Step(5);
-    Engine::GameObject* front = FindRoot(scene, "FrontCamera");
+    Engine::GameObject* front = FindRoot(scene, "BackCamera");
     ASSERT_NE(front, nullptr);
     const Quat framing = Quat::Euler(14, 0, 0);
     EXPECT_LT(Vec3::Distance(front->GetTransform().Position(), {0, 5, -12}), 1e-5f);
