@@ -187,6 +187,8 @@ public:
     // The script's `speed` step drives the course without the rider, who steps
     // out of the run: the run's "Distance" then grows as the rider's would.
     void SetScriptedRide(bool bOn);
+    // The rider takes part in the run (the fly-through and the scripted ride leave it out).
+    void SetRiderInPlay(bool bInPlay);
     void SetEnablePlayerControl(bool bOn) { mbEnablePlayerControl = bOn; }
     bool DebugFreeSpin() const { return mbDebugFreeSpin; }
     bool IsInitialised() const { return mbInitialised; }

@@ -104,11 +104,19 @@ bool AppMain::IgnoreExecution() const { return mbPaused || IsGameOver(); }
 
 void AppMain::SetScriptedRide(bool bOn) {
     mbScriptedRide = bOn;
-    if (Engine::GameObject* rider = Player()) rider->SetActive(!bOn);
+    SetRiderInPlay(!bOn);
+}
+
+void AppMain::SetRiderInPlay(bool bInPlay) {
+    GameWorld* world = gameWorld();
+    Avatar* rider = world ? world->avatar() : nullptr;
+    Engine::GameObject* go = rider ? rider->gameObject() : Player();
+    if (go) go->SetActive(bInPlay);
 }
 
 void AppMain::EnterCharacterSelect() {
     LeaveRun();
+    SetScriptedRide(false);
     appStateMachine.ResetState(State::CharSelect);
     PauseGame(false);
 }

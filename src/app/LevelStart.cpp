@@ -71,6 +71,8 @@ LevelStartResult StartLevel(AppMain& app, std::int32_t worldId, std::int32_t lev
     treadmill->ClearCurrWaypoint();
     treadmill->Reset();
     // As a run start does: the clock runs and the menus' backdrop no longer covers the course.
+    // There is no run, so the rider stays out of the way.
+    app.SetRiderInPlay(false);
     app.PauseGame(false);
     if (Engine::GameObject* background = app.gameObject()->GetScene().Find(AppMain::BACKGROUND_PATH)) background->SetActive(false);
     Engine::Log::Info("level " + name + " started: " + std::to_string(treadmill->GetTreadmillSize()) + " pieces");

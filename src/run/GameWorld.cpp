@@ -90,13 +90,14 @@ void GameWorld::FindSceneParts() {
             if (Avatar* a = rider->GetComponent<Avatar>()) a->SetRunHooks(this);
         }
     if (mbCamerasFound) return;
-    Engine::GameObject* front = FindSceneObject(FrontCameraName);
-    if (!front) return;
+    // One of the two starts switched off, so both are looked for among every root.
+    for (Engine::GameObject* root : scene.Roots()) {
+        if (root->IsDestroyed()) continue;
+        if (root->Name() == FrontCameraName) mFrontCamera = root->Id();
+        if (root->Name() == BackCameraName) mBackCamera = root->Id();
+    }
+    if (!scene.Resolve(mFrontCamera) && !scene.Resolve(mBackCamera)) return;
     mbCamerasFound = true;
-    mFrontCamera = front->Id();
-    // The back camera starts switched off, so it is found by its path among every root.
-    for (Engine::GameObject* root : scene.Roots())
-        if (root->Name() == BackCameraName && !root->IsDestroyed()) mBackCamera = root->Id();
     mbCamerasFlipped = false;
     FlipCamera(flipCamera);
 }
@@ -523,7 +524,9 @@ void GameWorld::PlaySFX(std::string_view clip, float pitch) {
 
 Engine::GameObject* GameWorld::ActiveCamera() const {
     const_cast<GameWorld*>(this)->FindSceneParts();
-    return gameObject()->GetScene().Resolve(mbCamerasFlipped ? mBackCamera : mFrontCamera);
+    Engine::Scene& scene = gameObject()->GetScene();
+    Engine::GameObject* wanted = scene.Resolve(mbCamerasFlipped ? mBackCamera : mFrontCamera);
+    return wanted ? wanted : scene.Resolve(mbCamerasFlipped ? mFrontCamera : mBackCamera);
 }
 
 CameraLookAndFollowPresets* GameWorld::Presets() const {
@@ -539,9 +542,9 @@ void GameWorld::FlipCamera(bool bFlip) {
     Engine::Scene& scene = gameObject()->GetScene();
     Engine::GameObject* front = scene.Resolve(mFrontCamera);
     Engine::GameObject* back = scene.Resolve(mBackCamera);
-    // Without a back camera the front one stays on.
+    // With only one of the two, that one stays on.
     if (front) front->SetActive(!bFlip || !back);
-    if (back) back->SetActive(bFlip);
+    if (back) back->SetActive(bFlip || !front);
     if (CameraLookAndFollowPresets* presets = Presets()) {
         camIndexDEFAULT = std::max(0, presets->GetIndexOfPreset(PRESET_DEFAULT));
         camIndexDEATH_BY_PIT = std::max(0, presets->GetIndexOfPreset(PRESET_DEATH_BY_PIT));
