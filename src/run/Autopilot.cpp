@@ -25,6 +25,7 @@ constexpr float RAMP = 8.0f;
 constexpr float MOVE_COST = 0.25f;     // per unit of steering away from where it is
 constexpr float JUMPABLE_HEIGHT = 1.3f; // hazards whose top is below this are jumped, not avoided
 constexpr float SWITCH_MARGIN = 2.0f;  // a new lane must be this much better to change plans
+constexpr float MAX_LEAN = 0.55f;      // of the full steering
 
 float LaneX(int lane) { return static_cast<float>(lane - Autopilot::LANES / 2); }
 
@@ -129,7 +130,9 @@ void Autopilot::Ride() {
     if (bestCost + SWITCH_MARGIN < currentCost) mTargetX = LaneX(best);
 
     // Steering is relative to the view: in front view a negative axis moves the rider to +x.
-    const float axis = std::clamp((mTargetX - p.x) * 0.35f, -1.0f, 1.0f);
+    // A full carve brakes to a standstill, so it leans at most half way, less while slow.
+    const float maxLean = speed < 8.0f ? 0.3f : MAX_LEAN;
+    const float axis = std::clamp((mTargetX - p.x) * 0.3f, -maxLean, maxLean);
     mapper->HoldAxis(InputMapper::Control::Steering, world->CamerasFlipped() ? axis : -axis);
 
     // Take off at a ramp's lip, for the best grade.
