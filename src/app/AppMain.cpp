@@ -56,6 +56,8 @@ void AppMain::ReleaseGlobal() {
     ScreenServices& screens = ScreenServices::Current();
     if (screens.localization == mLocStringDB.get()) screens.localization = nullptr;
     if (screens.pool == mObjectPool.get()) screens.pool = nullptr;
+    screens.addTuningVariable = nullptr;
+    screens.tuningValue = nullptr;
 }
 
 void AppMain::ReadFields(const Engine::Json& fields) {

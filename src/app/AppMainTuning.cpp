@@ -17,6 +17,7 @@
 #include "services/NotificationManager.h"
 #include "toolbox/PlayerPrefUtils.h"
 #include "track/InfiniteTreadmill.h"
+#include "ui/ScreenServices.h"
 
 namespace Frostrun {
 
@@ -39,6 +40,14 @@ void AppMain::SetupTuningVariables() {
     auto on = [this](const char* name) { return mTuningManager->GetValue(name) == 1.0f; };
     using K = TuningKind;
 
+    // Screen widgets (the HUD's analog pad) register through the screen services.
+    ScreenServices& screens = ScreenServices::Current();
+    screens.addTuningVariable = [this](std::string_view name, float initial, std::function<void()> onChanged) {
+        return mTuningManager && mTuningManager->AddTuningVariable(name, initial, std::move(onChanged));
+    };
+    screens.tuningValue = [this](std::string_view name, float fallback) {
+        return mTuningManager ? mTuningManager->GetValue(name, fallback) : fallback;
+    };
     // The run controller's, then the rider's (before the saved file is applied below).
     if (GameWorld* world = gameWorld()) {
         t.AddTuningVariable("God Mode Enable", world->GodMode() ? 1.0f : 0.0f, [this, value] {

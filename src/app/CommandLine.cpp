@@ -19,7 +19,7 @@ const char* CommandLine::Usage() {
     return "usage: frostrun [--headless] [--data-dir DIR] [--assets DIR] [--fixed-dt SECONDS] [--seed N]\n"
            "                [--frames N] [--language NAME] [--script FILE] [--stats FILE]\n"
            "                [--server URL] [--probe-url URL] [--net-timeout SECONDS]\n"
-           "                [--window WIDTHxHEIGHT] [--scene boot|game|gallery|showroom] [--version]\n"
+           "                [--window WIDTHxHEIGHT] [--scene boot|game|gallery|showroom|characters] [--version]\n"
            "       frostrun [--headless --frames N] --level FILE   (fly along a level file)\n"
            "       frostrun --play WORLD:LEVEL [--autopilot]   (straight into a run of that level)\n"
            "       frostrun --help-script [--markdown]   (the automation script's steps)\n"

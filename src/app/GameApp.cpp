@@ -278,7 +278,8 @@ int GameApp::Run(const CommandLine& options) {
         window.SetScreenshotFolder(dataFolder.Root());
         window.DrawableSize(width, height);
     }
-    device.SetScreen(width, height, options.bHeadless ? 0.0f : device.Dpi());
+    // Headless: the nominal screen, so inch sizes mean what they would in a window.
+    device.SetScreen(width, height, options.bHeadless ? Platform::DeviceInfo::NOMINAL_DPI : device.Dpi());
 
     // Drawing: the window's renderer, or one that collects everything but draws nothing.
     std::unique_ptr<Engine::Renderer> headlessRenderer;
@@ -343,6 +344,7 @@ int GameApp::Run(const CommandLine& options) {
                                                       : options.sceneName;
     if (sceneName == "gallery") sceneName = "Gallery";
     if (sceneName == "showroom") sceneName = "Showroom";
+    if (sceneName == "characters") sceneName = "Characters";
     if (sceneName == "boot") sceneName = BOOT_SCENE;
     if (sceneName == "game") sceneName = "Game";
     if (!runtime.GetScene().Load(sceneName)) {

@@ -3,6 +3,7 @@
 #include "app/AppMain.h"
 #include "app/Gallery.h"
 #include "app/LoadScene.h"
+#include "app/ShowroomPose.h"
 #include "audio/GameSounds.h"
 #include "audio/SoundBank.h"
 #include "audio/sfxMusicController.h"
@@ -32,7 +33,17 @@
 #include "engine/ui/UiToggleGroup.h"
 #include "progression/GiftManager.h"
 #include "progression/SimpleGameTimer.h"
+#include "rider/Avatar.h"
+#include "rider/AvatarCharacterModel.h"
+#include "rider/CameraFollow.h"
+#include "rider/CameraFollowTarget.h"
+#include "rider/CameraLookAndFollowPresets.h"
+#include "rider/CameraLookAtTarget.h"
+#include "rider/CameraShake.h"
+#include "rider/CameraZoomOnJump.h"
 #include "rider/InputMapper.h"
+#include "rider/SnowPowder.h"
+#include "rider/TrailLine.h"
 #include "run/EndGate.h"
 #include "run/GameWorld.h"
 #include "run/Waypoint.h"
@@ -71,6 +82,7 @@
 #include "ui/uiPanelList.h"
 #include "ui/uiTextMessageDialog.h"
 #include "ui/uiWidgetBackground.h"
+#include "ui/uiWidgetAnalogPad.h"
 
 namespace Frostrun {
 
@@ -151,6 +163,19 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<uiWidgetBackground>("uiWidgetBackground");
     ComponentRegistry::Register<uiLoading>("uiLoading");
     ComponentRegistry::Register<textFieldSetColor>("textFieldSetColor");
+    // the rider
+    ComponentRegistry::Register<Avatar>("Avatar");
+    ComponentRegistry::Register<AvatarCharacterModel>("AvatarCharacterModel");
+    ComponentRegistry::Register<TrailLine>("TrailLine");
+    ComponentRegistry::Register<SnowPowder>("SnowPowder");
+    ComponentRegistry::Register<CameraLookAndFollowPresets>("CameraLookAndFollowPresets");
+    ComponentRegistry::Register<CameraFollowTarget>("CameraFollowTarget");
+    ComponentRegistry::Register<CameraLookAtTarget>("CameraLookAtTarget");
+    ComponentRegistry::Register<CameraZoomOnJump>("CameraZoomOnJump");
+    ComponentRegistry::Register<CameraFollow>("CameraFollow");
+    ComponentRegistry::Register<CameraShake>("CameraShake");
+    ComponentRegistry::Register<uiWidgetAnalogPad>("uiWidgetAnalogPad");
+    ComponentRegistry::Register<ShowroomPose>("ShowroomPose");
 }
 
 } // namespace Frostrun
