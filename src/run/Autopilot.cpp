@@ -21,7 +21,7 @@ namespace {
 constexpr float DANGER = 100.0f;       // a hazard it cannot jump
 constexpr float JUMPABLE = 12.0f;      // a low hazard or a pit: it can jump it, but a clear lane is better
 constexpr float PICKUP = 3.0f;
-constexpr float RAMP = 8.0f;
+constexpr float RAMP = 1.0f;      // a little: it takes a ramp in its way, it does not hunt them
 constexpr float MOVE_COST = 0.25f;     // per unit of steering away from where it is
 constexpr float JUMPABLE_HEIGHT = 1.3f; // hazards whose top is below this are jumped, not avoided
 constexpr float SWITCH_MARGIN = 2.0f;  // a new lane must be this much better to change plans
