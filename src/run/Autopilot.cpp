@@ -78,6 +78,8 @@ void Autopilot::Ride() {
     physics->OverlapSphere({0.0f, 1.0f, half}, std::sqrt(half * half + 16.0f * 16.0f), mAhead);
 
     mCost.fill(0.0f);
+    mNearDanger.fill(0.0f);
+    const float nearReach = speed * 1.2f + 2.0f;
     bool bJumpNow = false;
     const float jumpReach = speed * 0.3f + 1.0f; // how far ahead a jump clears
     for (Engine::Collider* c : mAhead) {
@@ -108,6 +110,7 @@ void Autopilot::Ride() {
             const float x = LaneX(lane);
             if (x < b.min.x - LANE_HALF_WIDTH || x > b.max.x + LANE_HALF_WIDTH) continue;
             mCost[static_cast<std::size_t>(lane)] += value * nearness;
+            if (value > 0.0f && b.min.z < nearReach) mNearDanger[static_cast<std::size_t>(lane)] += value;
         }
         // Straight ahead and too close to steer round: jump it.
         const bool bInLane = p.x >= b.min.x - LANE_HALF_WIDTH && p.x <= b.max.x + LANE_HALF_WIDTH;
@@ -118,9 +121,15 @@ void Autopilot::Ride() {
     int best = 0;
     float bestCost = 1e30f;
     float currentCost = 1e30f;
+    // The way there counts too: a lane behind a wall close ahead is not reachable.
+    const int here = std::clamp(static_cast<int>(std::lround(p.x)) + LANES / 2, 0, LANES - 1);
     for (int lane = 0; lane < LANES; ++lane) {
         const float x = LaneX(lane);
-        const float cost = mCost[static_cast<std::size_t>(lane)] + std::fabs(x - p.x) * MOVE_COST + std::fabs(x) * 0.02f;
+        float crossing = 0.0f;
+        for (int l = std::min(here, lane); l <= std::max(here, lane); ++l)
+            if (l != lane) crossing = std::max(crossing, mNearDanger[static_cast<std::size_t>(l)]);
+        const float cost = mCost[static_cast<std::size_t>(lane)] + crossing + std::fabs(x - p.x) * MOVE_COST +
+                           std::fabs(x) * 0.02f;
         if (cost < bestCost) {
             bestCost = cost;
             best = lane;

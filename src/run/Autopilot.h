@@ -35,6 +35,7 @@ private:
 
     std::vector<Engine::Collider*> mAhead; // reused: nothing is allocated once it has grown
     std::array<float, LANES> mCost{};
+    std::array<float, LANES> mNearDanger{}; // dangers reached within about a second
     float mTargetX = 0.0f;
     float mScreenTime = 0.0f;
     int mJumps = 0;
