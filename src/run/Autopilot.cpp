@@ -89,7 +89,8 @@ void Autopilot::Ride() {
         bool bJumpable = false;
         bool bBlocks = false;
         if (tag == "Hazard" && !c->IsTrigger()) {
-            bJumpable = b.max.y < JUMPABLE_HEIGHT;
+            // A ramp's sides are low but long: ridden into, not jumped.
+            bJumpable = b.max.y < JUMPABLE_HEIGHT && !Ramp::ForSurface(go);
             bBlocks = !bJumpable;
             value = JUMPABLE;
         } else if (tag == "PitFall") {
