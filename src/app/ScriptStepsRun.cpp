@@ -191,7 +191,7 @@ const std::vector<ScriptStepRow>& RunScriptSteps() {
                 }
             }),
         StepRow<AxisHold>(
-            {"axis VALUE"}, "hold the analog steering at VALUE (−1..1, positive steers right) until changed; `axis 0` lets go",
+            {"axis VALUE"}, "hold the analog steering at VALUE (-1..1, positive steers right) until changed; `axis 0` lets go",
             [](ScriptWords& in, AxisHold& a) {
                 return (in.Number(a.value) && in.AtEnd() && a.value >= -1.0f && a.value <= 1.0f) ||
                        in.Fail("axis needs one number from -1 to 1");

@@ -36,7 +36,7 @@ protected:
         return parsed.value ? *parsed.value : Engine::Json::object();
     }
 
-    TempFolder folder;
+    FrostrunTest::TempFolder folder;
 };
 
 TEST_F(RunBinary, TheSameScriptSeedAndStepGiveTheSameRun) {
