@@ -40,8 +40,8 @@ protected:
 };
 
 TEST_F(RunBinary, TheSameScriptSeedAndStepGiveTheSameRun) {
-    const std::string script = "level 1 2\nwait-state Game 10\naxis 0.4\nwait 2\naxis -0.5\npress Jump\nframes 2\n"
-                               "release Jump\nwait 3\ndump run run.json\nquit\n";
+    const std::string script = "level 1 2\nwait-state Game 10\naxis 0.15\nwait 1.5\naxis -0.15\npress Jump\nframes 2\n"
+                               "release Jump\nwait 1.5\naxis 0\nwait 2\ndump run run.json\nquit\n";
     const Engine::Json first = Ride("first", script, "--fixed-dt 0.0166667 --seed 7");
     const Engine::Json second = Ride("second", script, "--fixed-dt 0.0166667 --seed 7");
     EXPECT_EQ(Engine::JsonReader::Dump(first), Engine::JsonReader::Dump(second));
@@ -50,11 +50,16 @@ TEST_F(RunBinary, TheSameScriptSeedAndStepGiveTheSameRun) {
 }
 
 TEST_F(RunBinary, AHeldSteeringRidesTheSameDistanceAtThirtyAndOneHundredTwentyFramesPerSecond) {
-    const std::string script = "level 1 2\nwait-state Game 10\naxis 0.3\nwait 5\ndump run run.json\nquit\n";
+    const std::string script = "level 1 2\nwait-state Game 10\naxis 0.15\nwait 1.5\naxis -0.15\nwait 1.5\naxis 0\n"
+                               "wait 2\ndump run run.json\nquit\n";
     const Engine::Json slow = Ride("slow", script, "--fixed-dt 0.0333333");
     const Engine::Json fast = Ride("fast", script, "--fixed-dt 0.0083333");
+    // A crash would restart the attempt and hide a difference in the ride.
+    EXPECT_EQ(slow["lives"], fast["lives"]);
+    EXPECT_EQ(slow["lives"].get<int>(), 50000000);
     const float a = slow["distance"].get<float>(), b = fast["distance"].get<float>();
     ASSERT_GT(a, 40.0f);
+    EXPECT_NEAR(slow["rider"]["x"].get<float>(), fast["rider"]["x"].get<float>(), 0.5f);
     EXPECT_NEAR(a, b, 0.01f * b) << "30 fps rode " << a << ", 120 fps rode " << b;
 }
 
