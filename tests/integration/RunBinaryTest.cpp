@@ -50,10 +50,14 @@ TEST_F(RunBinary, TheSameScriptSeedAndStepGiveTheSameRun) {
 }
 
 TEST_F(RunBinary, AHeldSteeringRidesTheSameDistanceAtThirtyAndOneHundredTwentyFramesPerSecond) {
-    const std::string script = "level 1 2\nwait-state Game 10\naxis 0.15\nwait 1.5\naxis -0.15\nwait 1.5\naxis 0\n"
-                               "wait 2\ndump run run.json\nquit\n";
-    const Engine::Json slow = Ride("slow", script, "--fixed-dt 0.0333333");
-    const Engine::Json fast = Ride("fast", script, "--fixed-dt 0.0083333");
+    // Frames, not seconds, so both runs last exactly the same game time (5 s).
+    auto script = [](int fps) {
+        return "level 1 2\nwait-state Game 10\naxis 0.15\nframes " + std::to_string(fps * 3 / 2) +
+               "\naxis -0.15\nframes " + std::to_string(fps * 3 / 2) + "\naxis 0\nframes " + std::to_string(fps * 2) +
+               "\ndump run run.json\nquit\n";
+    };
+    const Engine::Json slow = Ride("slow", script(30), "--fixed-dt " + std::to_string(1.0 / 30.0));
+    const Engine::Json fast = Ride("fast", script(120), "--fixed-dt " + std::to_string(1.0 / 120.0));
     // A crash would restart the attempt and hide a difference in the ride.
     EXPECT_EQ(slow["lives"], fast["lives"]);
     EXPECT_EQ(slow["lives"].get<int>(), 50000000);
