@@ -90,7 +90,7 @@ void SdlMixerAudioBackend::Shutdown() {
 
 BackendVoiceId SdlMixerAudioBackend::StartVoice(const AudioClip& clip, const VoiceParams& params) {
     if (!mbOpen) return 0;
-    const float pitch = std::isfinite(params.pitch) ? std::clamp(params.pitch, MIN_PITCH, MAX_PITCH) : 1.0f;
+    const float pitch = QuantisePitch(params.pitch);
     Mix_Chunk* chunk = ChunkFor(clip, pitch);
     if (!chunk) return 0;
     const int index = FreeChannel();
@@ -185,6 +185,12 @@ int SdlMixerAudioBackend::BusyChannelCount() const {
     int count = 0;
     for (int i = 0; i < CHANNEL_COUNT; ++i) count += (mChannels[static_cast<std::size_t>(i)].bBusy && !IsDone(i)) ? 1 : 0;
     return count;
+}
+
+float SdlMixerAudioBackend::QuantisePitch(float pitch) {
+    if (!std::isfinite(pitch)) return 1.0f;
+    const double steps = std::round(std::log2(static_cast<double>(std::clamp(pitch, MIN_PITCH, MAX_PITCH))) * PITCH_STEPS_PER_OCTAVE);
+    return static_cast<float>(std::exp2(steps / PITCH_STEPS_PER_OCTAVE));
 }
 
 Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const AudioClip& clip, float pitch) {

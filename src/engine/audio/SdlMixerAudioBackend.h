@@ -26,6 +26,10 @@ public:
     // Playback rates outside this range are clamped (each distinct rate is its own converted copy).
     static constexpr float MIN_PITCH = 0.125f;
     static constexpr float MAX_PITCH = 8.0f;
+    // Pitches are rounded to this many steps per octave (a quarter of a semitone), so
+    // a sound played at ever-changing pitches keeps a bounded set of converted copies.
+    static constexpr int PITCH_STEPS_PER_OCTAVE = 48;
+    static float QuantisePitch(float pitch);
 
     SdlMixerAudioBackend();
     ~SdlMixerAudioBackend() override;

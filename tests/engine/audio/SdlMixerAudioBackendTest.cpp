@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -207,6 +209,38 @@ TEST_F(DummySoundDevice, ClipIsConvertedOncePerPitch) {
     EXPECT_EQ(backend.CachedClipCount(), 2);
     backend.Shutdown();
     EXPECT_EQ(backend.CachedClipCount(), 0);
+}
+
+// A rising streak or a random pitch per coin plays a sound at ever new pitches:
+// the converted copies stay a small, fixed set.
+TEST_F(DummySoundDevice, EverChangingPitchesKeepABoundedSetOfCopies) {
+    auto clip = LevelClip("coin", 0.02);
+    VoiceParams params;
+    for (int i = 0; i < 2000; ++i) {
+        params.pitch = 0.9f + 0.2f * static_cast<float>(i) / 2000.0f; // 2000 distinct floats
+        backend.StartVoice(*clip, params);
+    }
+    // 0.9 .. 1.1 spans about a quarter of an octave: a dozen quarter-semitone steps.
+    EXPECT_LE(backend.CachedClipCount(), 16);
+    EXPECT_GE(backend.CachedClipCount(), 8);
+}
+
+TEST(PitchQuantising, RoundsToQuarterSemitonesInsideTheRange) {
+    struct Case { const char* name; float pitch; float expected; };
+    const Case cases[] = {
+        {"unchanged", 1.0f, 1.0f},
+        {"an octave up", 2.0f, 2.0f},
+        {"a hair off one", 1.001f, 1.0f},
+        {"below the range", 0.01f, SdlMixerAudioBackend::MIN_PITCH},
+        {"above the range", 100.0f, SdlMixerAudioBackend::MAX_PITCH},
+        {"not a number", std::nanf(""), 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(SdlMixerAudioBackend::QuantisePitch(c.pitch), c.expected, 1e-5f);
+    }
+    // Within a quarter semitone of what was asked.
+    EXPECT_NEAR(std::log2(SdlMixerAudioBackend::QuantisePitch(1.234f) / 1.234f) * 48.0, 0.0, 0.5);
 }
 
 TEST_F(DummySoundDevice, UnknownIdsAreIgnored) {
