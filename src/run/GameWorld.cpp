@@ -23,6 +23,7 @@
 #include "rider/Avatar.h"
 #include "rider/AvatarCharacterModel.h"
 #include "rider/CameraLookAndFollowPresets.h"
+#include "rider/CameraShake.h"
 #include "rider/InputMapper.h"
 #include "run/GameMetrics.h"
 #include "run/RunHud.h"
@@ -259,6 +260,9 @@ void GameWorld::GameOver(bool bLevelPassed, DeathCollisionType deathType) {
             else if (metrics) metrics->AddInt(MC::MAIN, "TotalSessions", 1);
         }
         SelectCameraPreset(camIndexDEATH_BY_PIT);
+        // A crash is felt: the view shakes (a fall into a pit is quiet).
+        if (Engine::GameObject* cam = ActiveCamera(); cam && deathType != DeathCollisionType::PIT_FALL)
+            if (CameraShake* shake = cam->GetComponent<CameraShake>()) shake->Shake(CRASH_SHAKE_STRENGTH, CRASH_SHAKE_SECONDS);
         Engine::Log::Info("Run: death (" + std::string(GetDeathAnimationString(deathType)) + "), lives " + std::to_string(lives) +
                           (mbSecondChanceAtDeath ? ", free retry" : ""));
     }

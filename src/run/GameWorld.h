@@ -51,6 +51,8 @@ public:
     static constexpr int DEFAULT_PERFECT_SLALOM_BONUS = 100;
     static constexpr int COIN_PRICE_FINAL_CHANCE = 500;
     static constexpr float TRICK_INTENSITY = 0.8f;
+    static constexpr float CRASH_SHAKE_STRENGTH = 0.5f; // metres
+    static constexpr float CRASH_SHAKE_SECONDS = 0.45f;
 
     GameWorld();
     ~GameWorld() override;
