@@ -14,7 +14,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "platform/PreferenceStore.h"
@@ -364,21 +363,16 @@ void GameWorld::Update() {
 void GameWorld::ContrainPlayerToWorld() {
     Avatar* a = avatar();
     InfiniteTreadmill* treadmill = Treadmill();
-    if (!a || !treadmill || !treadmill->Treadmill()) return;
+    if (!a || !treadmill) return;
     Engine::Transform& t = a->gameObject()->GetTransform();
-    Engine::Vec3 p = t.Position();
-    for (Engine::GameObject* piece : treadmill->Treadmill()->Children()) {
-        if (!piece->ActiveInHierarchy()) continue;
-        Engine::MeshCollider* ground = piece->GetComponentInChildren<Engine::MeshCollider>();
-        if (!ground) continue;
-        const Engine::Bounds b = ground->GetBounds();
-        const Engine::Vec3 probe{b.Center().x, b.Center().y, p.z};
-        if (probe.z < b.min.z || probe.z > b.max.z) continue;
-        const float extent = b.Extents().x;
-        const float x = std::clamp(p.x, b.Center().x - extent, b.Center().x + extent);
-        if (x != p.x) t.SetPosition({x, p.y, p.z});
-        return;
-    }
+    const Engine::Vec3 p = t.Position();
+    // The piece under the rider keeps it between its edges.
+    const TreadMillChunk* piece = treadmill->GetChunkAt({0.0f, 0.0f, p.z});
+    if (!piece || piece->Width() <= 0.0f) return;
+    const float centre = piece->transform().Position().x;
+    const float extent = piece->Width() * 0.5f;
+    const float x = std::clamp(p.x, centre - extent, centre + extent);
+    if (x != p.x) t.SetPosition({x, p.y, p.z});
 }
 
 void GameWorld::MapInput() {
