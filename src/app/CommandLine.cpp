@@ -21,7 +21,8 @@ const char* CommandLine::Usage() {
            "                [--server URL] [--probe-url URL] [--net-timeout SECONDS]\n"
            "                [--window WIDTHxHEIGHT] [--scene boot|game|gallery|showroom|characters] [--version]\n"
            "       frostrun [--headless --frames N] --level FILE   (fly along a level file)\n"
-           "       frostrun --play WORLD:LEVEL [--autopilot]   (straight into a run of that level)\n"
+           "       frostrun --play WORLD:LEVEL|next [--autopilot]   (straight into a run; next: the tutorial\n"
+           "                first, then the main level)\n"
            "       frostrun --help-script [--markdown]   (the automation script's steps)\n"
            "       frostrun [--assets DIR] --check-level FILE...\n";
 }
@@ -72,11 +73,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             if (!value(out.levelFile)) return false;
         } else if (flag == "--play") {
             if (!value(v)) return false;
+            if (v == "next") {
+                out.bPlayNext = true;
+                continue;
+            }
             const size_t colon = v.find(':');
             int32_t world = 0, level = 0;
             if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), world) ||
                 !ParseNumber(v.substr(colon + 1), level) || world < 1 || level < 1) {
-                error = "--play needs WORLD:LEVEL, two whole numbers from 1 (got " + v + ")";
+                error = "--play needs WORLD:LEVEL, two whole numbers from 1, or next (got " + v + ")";
                 return false;
             }
             out.play = std::make_pair(world, level);

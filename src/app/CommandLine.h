@@ -31,6 +31,7 @@ struct CommandLine {
     std::string sceneName;             // empty: the boot scene, which loads the game
     std::string levelFile;             // --level: fly along this level file in the game scene
     std::optional<std::pair<int32_t, int32_t>> play; // --play WORLD:LEVEL: straight into a run of that level
+    bool bPlayNext = false;            // --play next: the level the game plays (the tutorial first)
     bool bAutopilot = false;           // --autopilot: a bot rides (soak tests, benchmarks, designers)
     std::vector<std::string> checkLevelFiles; // --check-level: check these level files and exit
 

@@ -354,16 +354,21 @@ int GameApp::Run(const CommandLine& options) {
 
     // --play: once the game data is in, straight into a run of that level.
     // --autopilot: the bot joins the run controller as soon as there is one.
-    if (options.play || options.bAutopilot) {
+    if (options.play || options.bPlayNext || options.bAutopilot) {
         const std::optional<std::pair<int32_t, int32_t>> play = options.play;
         const bool bAutopilot = options.bAutopilot;
-        host.SetEntry([play, bAutopilot] {
+        const bool bPlayNext = options.bPlayNext;
+        host.SetEntry([play, bAutopilot, bPlayNext] {
             AppMain* app = AppMain::global;
             if (!app || !app->IsInitialised() || app->DataLoadCount() == 0) return false;
             if (bAutopilot)
                 if (GameWorld* world = app->gameWorld(); world && !world->GetComponent<Autopilot>())
                     world->gameObject()->AddComponent<Autopilot>();
             if (play) StartRun(*app, play->first, play->second);
+            if (bPlayNext && !play) { // a level named later on the command line wins
+                app->EnterCharacterSelect();
+                app->PlayLevel();
+            }
             return true;
         });
     }
