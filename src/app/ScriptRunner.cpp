@@ -18,8 +18,8 @@ namespace Frostrun {
 namespace {
 
 // The domains in the order the step table lists them.
-std::array<const std::vector<ScriptStepRow>*, 3> Domains() {
-    return {&InputScriptSteps(), &UiScriptSteps(), &GameScriptSteps()};
+std::array<const std::vector<ScriptStepRow>*, 4> Domains() {
+    return {&InputScriptSteps(), &UiScriptSteps(), &GameScriptSteps(), &ScreenScriptSteps()};
 }
 
 // How many words of `verb` open `line` (0 when they do not all match); `rest`

@@ -127,5 +127,7 @@ const std::vector<ScriptStepRow>& InputScriptSteps();
 const std::vector<ScriptStepRow>& UiScriptSteps();
 // The game: screen commands, tuning, state, preferences, texts, files, metrics.
 const std::vector<ScriptStepRow>& GameScriptSteps();
+// The run's screens: showing them, filling the level-complete screen, the HUD's pop-ups.
+const std::vector<ScriptStepRow>& ScreenScriptSteps();
 
 } // namespace Frostrun
