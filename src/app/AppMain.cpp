@@ -24,6 +24,7 @@
 #include "rider/InputMapper.h"
 #include "rider/PointScale.h"
 #include "run/GameMetrics.h"
+#include "run/GameWorld.h"
 #include "run/GameMetricsTrackCounters.h"
 #include "server/Manifest.h"
 #include "server/Server.h"
@@ -55,6 +56,8 @@ void AppMain::ReleaseGlobal() {
     ScreenServices& screens = ScreenServices::Current();
     if (screens.localization == mLocStringDB.get()) screens.localization = nullptr;
     if (screens.pool == mObjectPool.get()) screens.pool = nullptr;
+    screens.addTuningVariable = nullptr;
+    screens.tuningValue = nullptr;
 }
 
 void AppMain::ReadFields(const Engine::Json& fields) {
@@ -126,6 +129,11 @@ void AppMain::Init() {
     // 12. An empty metrics store; its data loads with the game data.
     mGameInit = std::make_unique<Frostrun::GameInit>();
     mMetrics = std::make_unique<GameMetrics>(Data(), mGameInit.get());
+    // Lives per run depend on whether the level is endless.
+    mMetrics->SetEndlessLevelQuery([this] {
+        const GameWorld* world = gameWorld();
+        return world && world->IsCurrentWorldLevelEndless();
+    });
     mMetrics->SetUnlockSources(UnlockList::Sources{
         [this](int charEnum) -> std::optional<Guid> {
             const CharAssetInfo* info = nullptr;
@@ -166,6 +174,7 @@ void AppMain::Init() {
     Engine::Scene& scene = self.GetScene();
     if (Engine::GameObject* player = scene.FindWithTag("Player")) mPlayer = player->Id();
     if (Engine::GameObject* treadmill = scene.FindWithTag("InfiniteTreadmill")) mInfiniteTreadmill = treadmill->Id();
+    if (Engine::GameObject* world = scene.Find("GameWorld")) mGameWorld = world->Id();
 
     // 19-20. The screen state machine, put into the main menu.
     BuildStateMachine();
@@ -335,8 +344,10 @@ void AppMain::WireTreadmill(bool bDataLoaded) {
                                                     mTrackCounters.get());
     mCourseHooks->SetGameInit(mGameInit.get());
     for (const char* clip : COURSE_SHARED_SOUNDS) mCourseHooks->AddSharedSound(clip);
+    mCourseHooks->SetPopupSink([this](CourseRunHooks::Popup kind, int amount) { CoursePopup(static_cast<int>(kind), amount); });
     treadmill->SetSources({mObjectPool.get(), mAssetLoader.get(), mLevelBuilder.get(),
                            mMetrics ? &mMetrics->Pickups() : nullptr, mCourseHooks.get()});
+    WireRider();
 }
 
 // ---------------------------------------------------------------------------

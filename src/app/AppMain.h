@@ -16,8 +16,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/resources/Json.h"
 #include "engine/routines/Routine.h"
+#include "progression/WorldAndLevel.h"
 #include "toolbox/AppState.h"
 #include "toolbox/StateMachine.h"
+#include "track/DeathCollision.h"
 
 namespace Tinmoth::Toolbox { class LocalizationDatabase; }
 namespace VelmoraServer { class Server; class Manifest; }
@@ -26,6 +28,7 @@ namespace Frostrun {
 
 class AssetLoader;
 class GameDataLoader;
+class GameWorld;
 class GameInit;
 class GameMap;
 class GameMetrics;
@@ -56,6 +59,7 @@ public:
     static constexpr const char* REWARD_AD_ZONE = "app2FrostrunRewardAd";
     static constexpr const char* SNAPSHOT_UNPAUSED = "Unpaused";
     static constexpr const char* SNAPSHOT_PAUSED = "Paused";
+    static constexpr const char* BACKGROUND_PATH = "UICanvas/uiBackground";
     // The built-in data sets: "data/<name>.json" under the assets, replaced by
     // "gamedata/<name>.json" in the data folder when the server sent a newer one.
     static constexpr const char* LocalizationData = "localization";
@@ -108,6 +112,35 @@ public:
 
     // --- run hand-off -------------------------------------------------------------
     void PauseGame(bool bPaused);
+    // The level tagged "main" once the tutorial is played, else the tutorial.
+    void PlayLevel();
+    // Loads the level through the run controller, which sends New or Back.
+    bool SetCurrentWorldAndLevel(int32_t worldId, int32_t levelId, const Engine::Json* levelData = nullptr);
+    void RestartGame();
+    // A rider's death or fall; ignored while the run controller's god mode is on.
+    void GameOver(bool bLevelPassed, DeathCollisionType deathType);
+    bool IsGameOver() const;
+    bool IgnoreExecution() const;
+    void CleanUpLevel();
+    // Straight to the character-select state, leaving any run (the automation's and
+    // --play's way in, as if the player had walked the menus).
+    void EnterCharacterSelect();
+    // The run controller on the "GameWorld" object; null when the scene has none.
+    Frostrun::GameWorld* gameWorld() const;
+    void PlayGameMusic(sfxMusicController::Track track) { PlayMusic(track); }
+    void StopGameMusic() { StopAllMusic(); }
+
+    // The figures of the last completed run, as the level-complete screen shows them.
+    struct LevelResult {
+        WorldAndLevel level;
+        int score = 0;
+        int coins = 0;
+        int previousHighScore = 0;
+        bool bNewHighScore = false;
+        int stars = 0;
+        bool bTrophy = false;
+    };
+    const std::optional<LevelResult>& LastResult() const { return mLastResult; }
     // A first-time hint: the overlay's gesture (a uiFTUE::ftueAnimation) and a Simple
     // pop-up of the localized key, both for duration seconds.
     void DisplayFTUE(int ftueAnim, std::string_view locTextKey, float duration);
@@ -149,6 +182,9 @@ public:
     // --- tuning -------------------------------------------------------------------
     void SetupTuningVariables();
     TuningManager* GlobalTuningManager() const { return mTuningManager.get(); }
+    // For the folders below: a named value registered late keeps a saved value.
+    bool AddTuningValue(std::string_view name, float initialValue, std::function<void()> onChange);
+    float TuningValue(std::string_view name, float fallback) const;
 
     // --- exposed state --------------------------------------------------------------
     Tinmoth::Toolbox::LocalizationDatabase* LocStringDB() const { return mLocStringDB.get(); }
@@ -157,9 +193,11 @@ public:
     sfxMusicController* sfxMusic() const { return mMusic; }
     bool Paused() const { return mbPaused; }
     bool EnablePlayerControl() const { return mbEnablePlayerControl; }
-    // The script's `speed` step drives the course while no rider does: the run's
-    // "Distance" then grows as the rider's would.
-    void SetScriptedRide(bool bOn) { mbScriptedRide = bOn; }
+    // The script's `speed` step drives the course without the rider, who steps
+    // out of the run: the run's "Distance" then grows as the rider's would.
+    void SetScriptedRide(bool bOn);
+    // The rider takes part in the run (the fly-through and the scripted ride leave it out).
+    void SetRiderInPlay(bool bInPlay);
     void SetEnablePlayerControl(bool bOn) { mbEnablePlayerControl = bOn; }
     bool DebugFreeSpin() const { return mbDebugFreeSpin; }
     bool IsInitialised() const { return mbInitialised; }
@@ -203,10 +241,21 @@ private:
     void StopAllMusic();
     void MoveMixerToSnapshot(const char* snapshot);
     void ApplyFrameRateCap();
+    // Level complete: banks the coins, stores the high score and saves, whatever screen shows it.
+    void ScoreCompletedLevel();
+    // From a run into the menus: the course recycled, the run controller and its HUD off.
+    void LeaveRun();
+    // Whether the screen a state shows exists yet (the menus and services bring theirs).
+    bool HasScreenFor(State state) const;
+    void PlayOn();
     // The level builder's sources: the world map, the catalogue and the server as they are now.
     void WireLevelBuilder();
     // The treadmill's sources after a data load (null pool: before the old one goes).
     void WireTreadmill(bool bDataLoaded);
+    // The rider's defaults, its model's pool and catalogue, and the selected character, after a data load.
+    void WireRider();
+    // A pickup's pop-up on the HUD: points over the rider, coins, an extra life.
+    void CoursePopup(int kind, int amount);
     Platform::PreferenceStore* Prefs() const;
     Platform::DataFolder* Data() const;
 
@@ -235,6 +284,8 @@ private:
     sfxMusicController* mMusic = nullptr; // null: no music
     Engine::GameObjectId mPlayer;           // the object tagged "Player"; null until the run scene has one
     Engine::GameObjectId mInfiniteTreadmill; // the object tagged "InfiniteTreadmill"
+    Engine::GameObjectId mGameWorld;         // the object named "GameWorld"
+    std::optional<LevelResult> mLastResult;  // none until a level is completed
 
     bool mbPaused = false;
     bool mbEnablePlayerControl = false;

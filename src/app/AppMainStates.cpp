@@ -5,7 +5,18 @@
 #include "app/AppServices.h"
 #include "audio/SoundBank.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/time/Time.h"
+#include "content/ObjectPool.h"
+#include "platform/PreferenceStore.h"
+#include "progression/GameMap.h"
+#include "progression/GiftManager.h"
+#include "progression/LevelInfo.h"
+#include "run/GameMetrics.h"
+#include "run/GameWorld.h"
+#include "run/RunHud.h"
+#include "toolbox/GameInit.h"
 
 namespace Frostrun {
 
@@ -124,11 +135,13 @@ void AppMain::cbOptionsToMainMenu() {}
 
 void AppMain::cbMainMenu() {
     PauseGame(false);
+    LeaveRun();
     PlayMusic(Track::MainMenu);
     MoveMixerToSnapshot(SNAPSHOT_UNPAUSED);
 }
 
 void AppMain::cbCharSelect() {
+    LeaveRun();
     PauseGame(false);
     PlayMusic(Track::SelectionScreen);
 }
@@ -136,18 +149,31 @@ void AppMain::cbCharSelect() {
 void AppMain::cbBoostSpinner() { PlayMusic(Track::SelectionScreen); }
 
 void AppMain::cbLevelSelect() {
+    LeaveRun();
     PauseGame(false);
     PlayMusic(Track::SelectionScreen);
 }
 
 void AppMain::cbStartNewGame() {
-    PauseGame(false);
-    mbEnablePlayerControl = true;
+    GameWorld* world = gameWorld();
+    if (world) world->gameObject()->SetActive(true);
+    if (world && world->Hud()) world->Hud()->EnableGameHUD(true);
+    if (Engine::GameObject* background = gameObject()->GetScene().Find(BACKGROUND_PATH)) background->SetActive(false);
+    RestartGame();
+    if (world) world->StartCourse();
     StopAllMusic();
 }
 
-void AppMain::cbPauseGame() { PauseGame(true); }
-void AppMain::cbUnpauseGame() { PauseGame(false); }
+void AppMain::cbPauseGame() {
+    if (GameWorld* world = gameWorld(); world && world->Hud()) world->Hud()->EnableGameHUD(false);
+    PauseGame(true);
+}
+
+void AppMain::cbUnpauseGame() {
+    if (GameWorld* world = gameWorld(); world && world->Hud()) world->Hud()->EnableGameHUD(true);
+    PauseGame(false);
+}
+
 void AppMain::cbGameOptions() {}
 void AppMain::cbControlOptions() {}
 void AppMain::cbOptionsToPause() {}
@@ -155,21 +181,129 @@ void AppMain::cbDebug() {}
 void AppMain::cbLanguageSelect() {}
 void AppMain::cbTutorialShow() { PauseGame(true); }
 void AppMain::cbTutorialHide() { PauseGame(false); }
-void AppMain::cbContinueGame() { PauseGame(false); }
 
-void AppMain::cbGameOver() {
-    // Endless levels and the tutorial offer the second chance (the run goes on
-    // unpaused behind the offer); other levels pause behind an advert.
+void AppMain::cbContinueGame() {
+    if (mMetrics) mMetrics->ResetMetrics(GameMetrics::MetricContainer::WAYPOINT, false);
+    GameWorld* world = gameWorld();
+    if (world && world->Hud()) {
+        world->Hud()->EnableGameHUD(true);
+        world->Hud()->ResetHud();
+    }
     PauseGame(false);
+    if (world) world->ContinueGame();
 }
 
-void AppMain::cbLevelComplete() { PlayMusic(Track::SelectionScreen); }
-void AppMain::cbReturnLevelComplete() { PlayMusic(Track::SelectionScreen); }
-void AppMain::cbLevelCompleteDone() { cbCharSelect(); }
+void AppMain::cbGameOver() {
+    GameWorld* world = gameWorld();
+    if (world && !world->IsCurrentWorldLevelEndless() && world->PlayedFirstTimeTutorial()) {
+        // No offer on a normal level once the tutorial is played: the run ends at the
+        // character screen. The advert that would sit between comes with the advert service.
+        TriggerAppState(Command::Select, false);
+        return;
+    }
+    PauseGame(false);
+    if (world && world->Hud()) world->Hud()->EnableGameHUD(false);
+}
+
+void AppMain::cbLevelComplete() {
+    GameWorld* world = gameWorld();
+    if (world && world->Hud()) {
+        world->Hud()->EnableGameHUD(false);
+        world->Hud()->ShowDeathOverlay(false);
+    }
+    ScoreCompletedLevel();
+    PlayMusic(Track::SelectionScreen);
+}
+
+void AppMain::ScoreCompletedLevel() {
+    GameWorld* world = gameWorld();
+    if (!world || !mMetrics) return;
+    using MC = GameMetrics::MetricContainer;
+    const WorldAndLevel wl = world->CurrentWorldAndLevel();
+    const LevelInfo* level = mGameMap ? mGameMap->GetLevel(wl.WorldId, wl.LevelId) : nullptr;
+    mMetrics->CopyMetrics(MC::MAIN, MC::WAYPOINT);
+    const int score = mMetrics->GetValue<int>(MC::MAIN, "Score");
+    const int coins = mMetrics->GetValue<int>(MC::MAIN, "Coins");
+    world->BankCoins(coins);
+    LevelHighScore previous;
+    const int previousScore = mMetrics->HighScores().GetHighScore(wl.WorldId, wl.LevelId, previous) ? previous.Score : 0;
+    const bool bNewHighScore = mMetrics->HighScores().SetHighScore(wl.WorldId, wl.LevelId, score);
+    mLastResult = {wl, score, coins, previousScore, bNewHighScore, level ? level->GetStarLevel(score) : 0,
+                   level && level->HasTrophy(score)};
+    mMetrics->SaveUserMetrics();
+    Engine::Log::Info("Level complete: world " + std::to_string(wl.WorldId) + " level " + std::to_string(wl.LevelId) +
+                      ", score " + std::to_string(score) + ", coins " + std::to_string(coins) +
+                      (bNewHighScore ? ", new high score" : ""));
+    if (level && !world->PlayedFirstTimeTutorial() && level->Tag() == GameWorld::LEVEL_TUTORIAL_TAG) {
+        world->SetPlayedFirstTimeTutorial(true);
+        if (Platform::PreferenceStore* prefs = Prefs()) prefs->Save();
+        if (mGiftManager) mGiftManager->StartCountdownTimer();
+    }
+}
+
+void AppMain::cbReturnLevelComplete() {
+    if (GameWorld* world = gameWorld(); world && world->Hud()) {
+        world->Hud()->EnableGameHUD(false);
+        world->Hud()->ShowDeathOverlay(false);
+    }
+    PlayMusic(Track::SelectionScreen);
+}
+
+void AppMain::cbLevelCompleteDone() {
+    using MC = GameMetrics::MetricContainer;
+    int rated = 0, rateSessions = 0, crossPromo = 0, needed = 0;
+    if (mMetrics) {
+        rated = mMetrics->GetValue<int>(MC::MAIN, "GameRated");
+        rateSessions = mMetrics->GetValue<int>(MC::MAIN, "RateSessionsWon");
+        crossPromo = mMetrics->GetValue<int>(MC::MAIN, "PlayCrossPromoCount");
+    }
+    if (mGameInit) mGameInit->GetGameInitValue("RateGameSessionsPlayed", needed);
+    // The rating prompt and the cross-promotion screen come with the menus and the
+    // services; until they exist the decision falls through to the character screen.
+    const bool bRate = rated == 0 && rateSessions >= needed && HasScreenFor(State::RateGame);
+    const bool bCrossPromo = !bRate && crossPromo > 2 && HasScreenFor(State::Ad);
+    if (bRate) {
+        TriggerAppState(Command::Rate, false);
+    } else if (bCrossPromo) {
+        TriggerAppState(Command::ViewCrossPromoAd, false);
+    } else {
+        cbCharSelect();
+        if (!HasScreenFor(State::CharSelect)) PlayOn();
+    }
+    if (mbDeleteObjectsAfterLevel && mObjectPool) mObjectPool->DestroyAll();
+}
+
 void AppMain::cbRateGame() { PauseGame(true); }
 void AppMain::cbGift() { PauseGame(false); }
 void AppMain::cbViewGiftAd() { PauseGame(true); }
 void AppMain::cbViewRewardAd() { PauseGame(true); }
 void AppMain::cbViewCrossPromoAd() { PauseGame(true); }
+
+// Out of a run into the menus: the course goes back to the pool, the run
+// controller stops, and the HUD and its countdown are gone.
+void AppMain::LeaveRun() {
+    GameWorld* world = gameWorld();
+    if (world && world->Hud()) {
+        world->Hud()->ResetCountdown();
+        world->Hud()->EnableGameHUD(false);
+        world->Hud()->ShowDeathOverlay(false);
+    }
+    CleanUpLevel();
+    if (world) world->gameObject()->SetActive(false);
+}
+
+// The character screen comes with the menus. Until then a finished run plays
+// on: after the tutorial the main level, else the level just played once more.
+void AppMain::PlayOn() {
+    GameWorld* world = gameWorld();
+    const LevelInfo* level = world ? world->CurrentLevelInfo() : nullptr;
+    if (!world || !level || level->Tag() == GameWorld::LEVEL_TUTORIAL_TAG) PlayLevel();
+    else SetCurrentWorldAndLevel(world->CurrentWorldAndLevel().WorldId, world->CurrentWorldAndLevel().LevelId);
+}
+
+bool AppMain::HasScreenFor(State state) const {
+    (void)state;
+    return false;
+}
 
 } // namespace Frostrun

@@ -9,18 +9,29 @@
 #include "progression/LevelInfo.h"
 #include "progression/UnlockList.h"
 #include "progression/WorldInfo.h"
+#include "rider/Avatar.h"
 #include "run/GameMetrics.h"
+#include "run/GameWorld.h"
 #include "run/HighScoreManager.h"
 #include "server/Server.h"
 #include "services/NotificationManager.h"
 #include "toolbox/PlayerPrefUtils.h"
 #include "track/InfiniteTreadmill.h"
+#include "ui/ScreenServices.h"
 
 namespace Frostrun {
 
 // ---------------------------------------------------------------------------
 // Tuning
 // ---------------------------------------------------------------------------
+
+bool AppMain::AddTuningValue(std::string_view name, float initialValue, std::function<void()> onChange) {
+    return mTuningManager && mTuningManager->AddTuningVariable(name, initialValue, std::move(onChange));
+}
+
+float AppMain::TuningValue(std::string_view name, float fallback) const {
+    return mTuningManager ? mTuningManager->GetValue(name, fallback) : fallback;
+}
 
 void AppMain::SetupTuningVariables() {
     mTuningManager = std::make_unique<TuningManager>(Data());
@@ -29,8 +40,29 @@ void AppMain::SetupTuningVariables() {
     auto on = [this](const char* name) { return mTuningManager->GetValue(name) == 1.0f; };
     using K = TuningKind;
 
-    // Entries 1-29 belong to the run controller, the rider, the HUD pad, the
-    // treadmill and the steering arrow; they register with their owners.
+    // Screen widgets (the HUD's analog pad) register through the screen services.
+    ScreenServices& screens = ScreenServices::Current();
+    screens.addTuningVariable = [this](std::string_view name, float initial, std::function<void()> onChanged) {
+        return mTuningManager && mTuningManager->AddTuningVariable(name, initial, std::move(onChanged));
+    };
+    screens.tuningValue = [this](std::string_view name, float fallback) {
+        return mTuningManager ? mTuningManager->GetValue(name, fallback) : fallback;
+    };
+    // The run controller's, then the rider's (before the saved file is applied below).
+    if (GameWorld* world = gameWorld()) {
+        t.AddTuningVariable("God Mode Enable", world->GodMode() ? 1.0f : 0.0f, [this, value] {
+            if (GameWorld* w = gameWorld()) w->OnGodModeEnable(value("God Mode Enable"));
+        });
+        t.AddTuningVariable("Touch Control Scheme", 1.0f, [this, value] {
+            if (GameWorld* w = gameWorld()) w->onControlSchemeSwitch(value("Touch Control Scheme"));
+        });
+        t.AddTuningVariable("Avatar Gimbal Debug", world->EnableTestVisuals ? 1.0f : 0.0f, [this, value] {
+            if (GameWorld* w = gameWorld()) w->onTestVisualsChanged(value("Avatar Gimbal Debug"));
+        });
+        // Kept for saved tuning files; the camera button flips the view.
+        t.AddTuningVariable("Flip Cameras", 0.0f, [] {});
+        if (Avatar* rider = world->avatar()) rider->RegisterTuning();
+    }
 
     if (Frostrun::InfiniteTreadmill* treadmill = Treadmill()) {
         t.AddTuningVariable("MaxTreadmillSpeed", treadmill->MaxSpeed, [this, value] {

@@ -19,8 +19,9 @@ const char* CommandLine::Usage() {
     return "usage: frostrun [--headless] [--data-dir DIR] [--assets DIR] [--fixed-dt SECONDS] [--seed N]\n"
            "                [--frames N] [--language NAME] [--script FILE] [--stats FILE]\n"
            "                [--server URL] [--probe-url URL] [--net-timeout SECONDS]\n"
-           "                [--window WIDTHxHEIGHT] [--scene boot|game|gallery|showroom] [--version]\n"
+           "                [--window WIDTHxHEIGHT] [--scene boot|game|gallery|showroom|characters] [--version]\n"
            "       frostrun [--headless --frames N] --level FILE   (fly along a level file)\n"
+           "       frostrun --play WORLD:LEVEL [--autopilot]   (straight into a run of that level)\n"
            "       frostrun --help-script [--markdown]   (the automation script's steps)\n"
            "       frostrun [--assets DIR] --check-level FILE...\n";
 }
@@ -69,6 +70,18 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             if (!value(out.sceneName)) return false;
         } else if (flag == "--level") {
             if (!value(out.levelFile)) return false;
+        } else if (flag == "--play") {
+            if (!value(v)) return false;
+            const size_t colon = v.find(':');
+            int32_t world = 0, level = 0;
+            if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), world) ||
+                !ParseNumber(v.substr(colon + 1), level) || world < 1 || level < 1) {
+                error = "--play needs WORLD:LEVEL, two whole numbers from 1 (got " + v + ")";
+                return false;
+            }
+            out.play = std::make_pair(world, level);
+        } else if (flag == "--autopilot") {
+            out.bAutopilot = true;
         } else if (flag == "--check-level") {
             while (i + 1 < args.size() && !args[i + 1].starts_with("--")) out.checkLevelFiles.push_back(args[++i]);
             if (out.checkLevelFiles.empty()) {

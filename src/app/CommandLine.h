@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Frostrun {
@@ -29,6 +30,8 @@ struct CommandLine {
     std::string windowSize;            // "WxH"; empty: 1280x720
     std::string sceneName;             // empty: the boot scene, which loads the game
     std::string levelFile;             // --level: fly along this level file in the game scene
+    std::optional<std::pair<int32_t, int32_t>> play; // --play WORLD:LEVEL: straight into a run of that level
+    bool bAutopilot = false;           // --autopilot: a bot rides (soak tests, benchmarks, designers)
     std::vector<std::string> checkLevelFiles; // --check-level: check these level files and exit
 
     // Fills `out`; returns false with `error` set for an unknown flag or a bad value.

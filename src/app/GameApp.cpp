@@ -1,5 +1,8 @@
 #include "app/GameApp.h"
 #include "app/LevelFlythrough.h"
+#include "app/LevelStart.h"
+#include "run/Autopilot.h"
+#include "run/GameWorld.h"
 
 #include <sys/resource.h>
 
@@ -7,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -128,6 +132,13 @@ public:
         Engine::Canvas::SetScreenSize(mWidth, mHeight);
         if (mWindow) mWindow->PollEvents(runtime);
         if (mScript) mScript->Tick(runtime);
+        if (mEntry) mEntry();
+    }
+    // Run once a frame where input arrives, until it returns true.
+    void SetEntry(std::function<bool()> entry) {
+        mEntry = [this, entry = std::move(entry)] {
+            if (entry()) mEntry = {};
+        };
     }
     void Present() override {
         mUi.BuildFrame(mDrawList);
@@ -140,6 +151,7 @@ private:
     Engine::Runtime& mRuntime;
     Platform::DesktopWindow* mWindow; // null: headless
     ScriptRunner* mScript;            // null: no script
+    std::function<void()> mEntry;     // --play's start, until it has started
     Engine::Renderer& mRenderer;
     Engine::UiSystem& mUi;
     Engine::UiDrawList& mDrawList;
@@ -266,7 +278,8 @@ int GameApp::Run(const CommandLine& options) {
         window.SetScreenshotFolder(dataFolder.Root());
         window.DrawableSize(width, height);
     }
-    device.SetScreen(width, height, options.bHeadless ? 0.0f : device.Dpi());
+    // Headless: the nominal screen, so inch sizes mean what they would in a window.
+    device.SetScreen(width, height, options.bHeadless ? Platform::DeviceInfo::NOMINAL_DPI : device.Dpi());
 
     // Drawing: the window's renderer, or one that collects everything but draws nothing.
     std::unique_ptr<Engine::Renderer> headlessRenderer;
@@ -331,11 +344,28 @@ int GameApp::Run(const CommandLine& options) {
                                                       : options.sceneName;
     if (sceneName == "gallery") sceneName = "Gallery";
     if (sceneName == "showroom") sceneName = "Showroom";
+    if (sceneName == "characters") sceneName = "Characters";
     if (sceneName == "boot") sceneName = BOOT_SCENE;
     if (sceneName == "game") sceneName = "Game";
     if (!runtime.GetScene().Load(sceneName)) {
         std::fprintf(stderr, "frostrun: no scene named %s\n", sceneName.c_str());
         return 2;
+    }
+
+    // --play: once the game data is in, straight into a run of that level.
+    // --autopilot: the bot joins the run controller as soon as there is one.
+    if (options.play || options.bAutopilot) {
+        const std::optional<std::pair<int32_t, int32_t>> play = options.play;
+        const bool bAutopilot = options.bAutopilot;
+        host.SetEntry([play, bAutopilot] {
+            AppMain* app = AppMain::global;
+            if (!app || !app->IsInitialised() || app->DataLoadCount() == 0) return false;
+            if (bAutopilot)
+                if (GameWorld* world = app->gameWorld(); world && !world->GetComponent<Autopilot>())
+                    world->gameObject()->AddComponent<Autopilot>();
+            if (play) StartRun(*app, play->first, play->second);
+            return true;
+        });
     }
 
     // The designers' fly-through: the level at its speed; Escape quits.

@@ -4,6 +4,7 @@
 #include "app/Gallery.h"
 #include "app/LoadScene.h"
 #include "app/RunScreens.h"
+#include "app/ShowroomPose.h"
 #include "audio/GameSounds.h"
 #include "audio/SoundBank.h"
 #include "audio/sfxMusicController.h"
@@ -33,7 +34,19 @@
 #include "engine/ui/UiToggleGroup.h"
 #include "progression/GiftManager.h"
 #include "progression/SimpleGameTimer.h"
+#include "rider/Avatar.h"
+#include "rider/AvatarCharacterModel.h"
+#include "rider/CameraFollow.h"
+#include "rider/CameraFollowTarget.h"
+#include "rider/CameraLookAndFollowPresets.h"
+#include "rider/CameraLookAtTarget.h"
+#include "rider/CameraShake.h"
+#include "rider/CameraZoomOnJump.h"
 #include "rider/InputMapper.h"
+#include "rider/SnowPowder.h"
+#include "rider/TrailLine.h"
+#include "run/EndGate.h"
+#include "run/GameWorld.h"
 #include "run/Waypoint.h"
 #include "track/BreakableEffectReplace.h"
 #include "track/BreakableExplode.h"
@@ -70,10 +83,12 @@
 #include "ui/uiPanelList.h"
 #include "ui/uiTextMessageDialog.h"
 #include "ui/uiWidgetBackground.h"
+#include "ui/uiWidgetAnalogPad.h"
 #include "ui/FTUEpopup.h"
 #include "ui/uiDebug.h"
 #include "ui/uiFTUE.h"
 #include "ui/uiFinalChanceDialog.h"
+#include "ui/uiGameOverExtraTry.h"
 #include "ui/uiHUD.h"
 #include "ui/uiLevelCompleteScreen.h"
 #include "ui/uiOverlayDeath.h"
@@ -146,6 +161,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<TreadmillObjectReset>("TreadmillObjectReset");
     ComponentRegistry::Register<TreadmillObjPositionReset>("TreadmillObjPositionReset");
     ComponentRegistry::Register<Waypoint>("Waypoint");
+    ComponentRegistry::Register<GameWorld>("GameWorld");
+    ComponentRegistry::Register<EndGate>("EndGate");
     ComponentRegistry::Register<SimpleGameTimer>("SimpleGameTimer");
     ComponentRegistry::Register<SoundBank>("SoundBank");
     ComponentRegistry::Register<sfxMusicController>("sfxMusicController");
@@ -163,6 +180,19 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<uiWidgetBackground>("uiWidgetBackground");
     ComponentRegistry::Register<uiLoading>("uiLoading");
     ComponentRegistry::Register<textFieldSetColor>("textFieldSetColor");
+    // the rider
+    ComponentRegistry::Register<Avatar>("Avatar");
+    ComponentRegistry::Register<AvatarCharacterModel>("AvatarCharacterModel");
+    ComponentRegistry::Register<TrailLine>("TrailLine");
+    ComponentRegistry::Register<SnowPowder>("SnowPowder");
+    ComponentRegistry::Register<CameraLookAndFollowPresets>("CameraLookAndFollowPresets");
+    ComponentRegistry::Register<CameraFollowTarget>("CameraFollowTarget");
+    ComponentRegistry::Register<CameraLookAtTarget>("CameraLookAtTarget");
+    ComponentRegistry::Register<CameraZoomOnJump>("CameraZoomOnJump");
+    ComponentRegistry::Register<CameraFollow>("CameraFollow");
+    ComponentRegistry::Register<CameraShake>("CameraShake");
+    ComponentRegistry::Register<uiWidgetAnalogPad>("uiWidgetAnalogPad");
+    ComponentRegistry::Register<ShowroomPose>("ShowroomPose");
     // the run's screens
     ComponentRegistry::Register<RunScreens>("RunScreens");
     ComponentRegistry::Register<uiHUD>("uiHUD");
@@ -180,6 +210,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<uiLevelCompleteScreen>("uiLevelCompleteScreen");
     ComponentRegistry::Register<uiLevelCompleteStar>("uiLevelCompleteStar");
     ComponentRegistry::Register<uiFinalChanceDialog>("uiFinalChanceDialog");
+    ComponentRegistry::Register<uiGameOverExtraTry>("uiGameOverExtraTry");
     ComponentRegistry::Register<uiPauseMenu>("uiPauseMenu");
     ComponentRegistry::Register<uiDebug>("uiDebug");
 }

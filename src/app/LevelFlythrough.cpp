@@ -15,6 +15,8 @@ void LevelFlythrough::Update() {
         auto level = FindLevelOfFile(*app, mLevelFile);
         mbStarted = StartLevel(*app, level ? level->first : 0, level ? level->second : 0, mLevelFile).bOk;
         mbFailed = !mbStarted;
+        // The course flies by on its own: the rider steps out.
+        if (mbStarted) app->SetScriptedRide(true);
         return;
     }
     if (treadmill) treadmill->CurrentSpeed = treadmill->MaxSpeed;

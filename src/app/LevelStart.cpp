@@ -12,6 +12,7 @@
 #include "progression/GameMap.h"
 #include "progression/LevelInfo.h"
 #include "progression/WorldInfo.h"
+#include "run/GameWorld.h"
 #include "track/InfiniteTreadmill.h"
 #include "track/LevelBuilder.h"
 
@@ -19,40 +20,61 @@ namespace Frostrun {
 
 namespace {
 
-constexpr const char* BACKGROUND_PATH = "UICanvas/uiBackground";
-
 LevelStartResult Fail(std::string why) {
     Engine::Log::Error(why);
     return {false, std::move(why)};
 }
 
+// The checks both starts share, and the level file's text when one is given.
+std::optional<LevelStartResult> CheckStart(AppMain& app, const std::string& name, const std::string& levelFile,
+                                           std::optional<Engine::Json>& levelData) {
+    if (!app.Treadmill() || !app.LevelBuilder()) return Fail("level " + name + ": the scene has no treadmill");
+    if (app.DataLoadCount() == 0 || !app.ObjectPool()) return Fail("level " + name + ": the game data is not loaded yet");
+    if (levelFile.empty()) return std::nullopt;
+    std::ifstream in(levelFile, std::ios::binary);
+    if (!in) return Fail("level " + name + ": cannot read level file " + levelFile);
+    std::ostringstream text;
+    text << in.rdbuf();
+    Engine::JsonParseResult parsed = Engine::JsonReader::Parse(text.str(), Engine::JsonEscapes::AsWritten);
+    if (!parsed.value) return Fail("level " + name + ": level file " + levelFile + " does not parse: " + parsed.error);
+    levelData = std::move(parsed.value);
+    return std::nullopt;
+}
+
+LevelStartResult NotLoaded(const std::string& name, const std::string& levelFile) {
+    return Fail("level " + name + ": the level did not load" + (levelFile.empty() ? "" : " from " + levelFile));
+}
+
 } // namespace
+
+LevelStartResult StartRun(AppMain& app, std::int32_t worldId, std::int32_t levelId, const std::string& levelFile) {
+    const std::string name = std::to_string(worldId) + " " + std::to_string(levelId);
+    if (!app.gameWorld()) return StartLevel(app, worldId, levelId, levelFile);
+    std::optional<Engine::Json> levelData;
+    if (std::optional<LevelStartResult> failed = CheckStart(app, name, levelFile, levelData)) return *failed;
+    // As if chosen on the character screen: whatever ran before is left first.
+    app.EnterCharacterSelect();
+    if (!app.SetCurrentWorldAndLevel(worldId, levelId, levelData ? &*levelData : nullptr)) return NotLoaded(name, levelFile);
+    Engine::Log::Info("level " + name + " started: " + std::to_string(app.Treadmill()->GetTreadmillSize()) + " pieces");
+    return {true, {}};
+}
 
 LevelStartResult StartLevel(AppMain& app, std::int32_t worldId, std::int32_t levelId, const std::string& levelFile) {
     const std::string name = std::to_string(worldId) + " " + std::to_string(levelId);
+    std::optional<Engine::Json> levelData;
+    if (std::optional<LevelStartResult> failed = CheckStart(app, name, levelFile, levelData)) return *failed;
     InfiniteTreadmill* treadmill = app.Treadmill();
     LevelBuilder* builder = app.LevelBuilder();
-    if (!treadmill || !builder) return Fail("level " + name + ": the scene has no treadmill");
-    if (app.DataLoadCount() == 0 || !app.ObjectPool()) return Fail("level " + name + ": the game data is not loaded yet");
-    bool bLoaded = false;
-    if (levelFile.empty()) {
-        bLoaded = builder->LoadLevel(worldId, levelId);
-    } else {
-        std::ifstream in(levelFile, std::ios::binary);
-        if (!in) return Fail("level " + name + ": cannot read level file " + levelFile);
-        std::ostringstream text;
-        text << in.rdbuf();
-        Engine::JsonParseResult parsed = Engine::JsonReader::Parse(text.str(), Engine::JsonEscapes::AsWritten);
-        if (!parsed.value) return Fail("level " + name + ": level file " + levelFile + " does not parse: " + parsed.error);
-        bLoaded = builder->LoadLevel(worldId, levelId, &*parsed.value);
-    }
-    if (!bLoaded) return Fail("level " + name + ": the level did not load" + (levelFile.empty() ? "" : " from " + levelFile));
+    const bool bLoaded = levelData ? builder->LoadLevel(worldId, levelId, &*levelData) : builder->LoadLevel(worldId, levelId);
+    if (!bLoaded) return NotLoaded(name, levelFile);
     if (!treadmill->SetupSpeedFromLevelFile(worldId, levelId)) treadmill->MaxSpeed = treadmill->DefaultMaxSpeed;
     treadmill->ClearCurrWaypoint();
     treadmill->Reset();
     // As a run start does: the clock runs and the menus' backdrop no longer covers the course.
+    // There is no run, so the rider stays out of the way.
+    app.SetRiderInPlay(false);
     app.PauseGame(false);
-    if (Engine::GameObject* background = app.gameObject()->GetScene().Find(BACKGROUND_PATH)) background->SetActive(false);
+    if (Engine::GameObject* background = app.gameObject()->GetScene().Find(AppMain::BACKGROUND_PATH)) background->SetActive(false);
     Engine::Log::Info("level " + name + " started: " + std::to_string(treadmill->GetTreadmillSize()) + " pieces");
     return {true, {}};
 }

@@ -16,8 +16,14 @@ struct LevelStartResult {
     std::string error; // why it failed; also logged as an error
 };
 
-// levelFile empty: the level the world map names; otherwise that file (read
-// from disk) replaces the level's own for this run. The course stands still.
+// A real run of the level, as the character screen starts one: the selected
+// character, the countdown, then control. levelFile empty: the level the world
+// map names; otherwise that file (read from disk) replaces the level's own.
+// Without a run controller in the scene it is StartLevel.
+LevelStartResult StartRun(AppMain& app, std::int32_t worldId, std::int32_t levelId, const std::string& levelFile = {});
+
+// The course alone, for the designers' fly-through: no run, no rider. The
+// course stands still until something drives it.
 LevelStartResult StartLevel(AppMain& app, std::int32_t worldId, std::int32_t levelId, const std::string& levelFile = {});
 
 // The world map's world and level whose level file has this file's name; none when no level uses it.

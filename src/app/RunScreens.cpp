@@ -9,6 +9,7 @@
 #include "run/GameWorld.h"
 #include "ui/uiDebug.h"
 #include "ui/uiFTUE.h"
+#include "ui/uiGameOverExtraTry.h"
 #include "ui/uiHUD.h"
 #include "ui/uiLevelCompleteScreen.h"
 #include "ui/uiOverlayDeath.h"
@@ -36,6 +37,11 @@ void RunHudLink::ResetCountdown() {
 
 void RunHudLink::EnableGameHUD(bool bShow) {
     if (uiHUD* hud = mScreens.HUD()) hud->UISetActive(bShow);
+}
+
+void RunHudLink::ResetHud() {
+    if (uiHUD* hud = mScreens.HUD()) hud->Reset();
+    if (uiPopups* popups = mScreens.Popups()) popups->Reset();
 }
 
 void RunHudLink::TriggerPopUpText(Ramp::Zone zone) {
@@ -88,17 +94,13 @@ void RunScreens::Awake() {
     mTutorial = root.GetComponentInChildren<uiTutorialDialog>(true);
     mConfetti = root.GetComponentInChildren<uiWidgetAnimatedFX>(true);
     mLevelComplete = root.GetComponentInChildren<uiLevelCompleteScreen>(true);
+    mGameOver = root.GetComponentInChildren<uiGameOverExtraTry>(true);
     mPause = root.GetComponentInChildren<uiPauseMenu>(true);
     mDebug = root.GetComponentInChildren<uiDebug>(true);
 }
 
 void RunScreens::Start() {
-    if (!AppMain::global) return;
-    GameWorld* gameWorld = nullptr;
-    // By its registered name: the run controller is found as the scene names it.
-    if (Engine::GameObject* world = gameObject()->GetScene().Find("GameWorld"))
-        if (Engine::Component* component = world->GetComponent("GameWorld")) gameWorld = static_cast<GameWorld*>(component);
-    Wire(*AppMain::global, gameWorld);
+    if (AppMain::global) Wire(*AppMain::global, AppMain::global->gameWorld());
 }
 
 void RunScreens::Wire(AppMain& app, GameWorld* gameWorld) {
@@ -108,6 +110,7 @@ void RunScreens::Wire(AppMain& app, GameWorld* gameWorld) {
         mLevelComplete->SetGameWorld(gameWorld);
         mLevelComplete->SetConfetti(mConfetti);
     }
+    if (mGameOver) mGameOver->SetSources(gameWorld, app.Metrics(), app.GameInit());
     if (mDebug && app.GlobalTuningManager()) mDebug->SetSource(DebugSource(*app.GlobalTuningManager()));
     if (gameWorld) gameWorld->SetHud(&mLink);
 }

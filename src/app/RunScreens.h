@@ -38,6 +38,7 @@ public:
     void StartCountdown(std::function<void()> done) override;
     void ResetCountdown() override;
     void EnableGameHUD(bool bShow) override;
+    void ResetHud() override;
     void TriggerPopUpText(Ramp::Zone zone) override;
     void TriggerPopUpText(const std::string& text, HudTextStyle style, float seconds) override;
     void PopText(const std::string& text) override;

@@ -18,8 +18,8 @@ namespace Frostrun {
 namespace {
 
 // The domains in the order the step table lists them.
-std::array<const std::vector<ScriptStepRow>*, 4> Domains() {
-    return {&InputScriptSteps(), &UiScriptSteps(), &GameScriptSteps(), &ScreenScriptSteps()};
+std::array<const std::vector<ScriptStepRow>*, 5> Domains() {
+    return {&InputScriptSteps(), &UiScriptSteps(), &GameScriptSteps(), &RunScriptSteps(), &ScreenScriptSteps()};
 }
 
 // How many words of `verb` open `line` (0 when they do not all match); `rest`
@@ -166,7 +166,16 @@ void ScriptRunner::Tick(Engine::Runtime& runtime) {
         mbStarted = true;
     }
     if (mbWaiting) {
-        if (mFramesLeft > 0) {
+        if (mWaitCondition) {
+            if (!mWaitCondition()) {
+                mWaitBudget -= Engine::Time::UnscaledDeltaTime();
+                if (mWaitBudget > 0) return;
+                ScriptContext context(*this, runtime, mWaitLine);
+                if (mWaitTimeout) mWaitTimeout(context);
+            }
+            mWaitCondition = {};
+            mWaitTimeout = {};
+        } else if (mFramesLeft > 0) {
             if (--mFramesLeft > 0) return;
         } else if (Engine::Time::Time() + 1e-9 < mWaitUntil) {
             return;
@@ -223,6 +232,17 @@ void ScriptContext::WaitSeconds(double seconds) {
     mRunner.mbWaiting = true;
     mRunner.mFramesLeft = 0;
     mRunner.mWaitUntil = Engine::Time::Time() + seconds;
+}
+
+void ScriptContext::WaitUntil(std::function<bool()> condition, double seconds,
+                              std::function<void(ScriptContext&)> onTimeout) {
+    if (condition()) return;
+    mRunner.mWaitLine = mLine;
+    mRunner.mbWaiting = true;
+    mRunner.mFramesLeft = 0;
+    mRunner.mWaitCondition = std::move(condition);
+    mRunner.mWaitTimeout = std::move(onTimeout);
+    mRunner.mWaitBudget = seconds;
 }
 
 void ScriptContext::EndScript() { mRunner.mNext = mRunner.mSteps.size(); }

@@ -70,6 +70,12 @@ private:
     bool mbWaiting = false;
     int64_t mFramesLeft = 0;
     double mWaitUntil = 0; // game seconds
+    // A wait on a condition, tried once per frame until it holds or the budget
+    // of frame time runs out (then the timeout runs).
+    std::function<bool()> mWaitCondition;
+    std::function<void(ScriptContext&)> mWaitTimeout;
+    double mWaitBudget = 0; // seconds of frames
+    int mWaitLine = 0;      // the waiting step's line, for its timeout's report
     int mPassed = 0;
     int mFailed = 0;
     std::vector<std::string> mFailures;

@@ -8,9 +8,10 @@ namespace Frostrun {
 namespace {
 
 bool IsVerbWord(std::string_view word) {
-    if (word.empty()) return false;
+    // Lower-case letters, with inner hyphens ("wait-state").
+    if (word.empty() || word.front() == '-' || word.back() == '-') return false;
     for (char c : word)
-        if (!std::islower(static_cast<unsigned char>(c))) return false;
+        if (!std::islower(static_cast<unsigned char>(c)) && c != '-') return false;
     return true;
 }
 

@@ -81,6 +81,9 @@ public:
     void WaitFrames(int64_t frames);
     void WaitSeconds(double seconds); // game seconds: they stop while the game is paused
     void EndScript();                 // no later step runs
+    // Tries condition now and then once a frame; when seconds of frames pass
+    // without it holding, onTimeout runs and the script goes on.
+    void WaitUntil(std::function<bool()> condition, double seconds, std::function<void(ScriptContext&)> onTimeout);
     const std::vector<std::string>& LogLines() const; // every line logged since the script began
     const ScriptRunner::ScreenshotHook& Screenshots() const; // empty: this run cannot take screenshots
 
@@ -127,6 +130,8 @@ const std::vector<ScriptStepRow>& InputScriptSteps();
 const std::vector<ScriptStepRow>& UiScriptSteps();
 // The game: screen commands, tuning, state, preferences, texts, files, metrics.
 const std::vector<ScriptStepRow>& GameScriptSteps();
+// A run: waiting for a screen, the rider, held steering and drags, and the run's dump.
+const std::vector<ScriptStepRow>& RunScriptSteps();
 // The run's screens: showing them, filling the level-complete screen, the HUD's pop-ups.
 const std::vector<ScriptStepRow>& ScreenScriptSteps();
 

@@ -39,6 +39,7 @@ struct DataFile {
 struct MetricCheck {
     GameMetrics::MetricContainer container = GameMetrics::MetricContainer::MAIN;
     std::string name;
+    std::string op = "="; // = != < <= > >=
     std::string value;
 };
 struct LevelChoice {
@@ -86,11 +87,21 @@ void ExpectMetric(ScriptContext& c, const MetricCheck& a) {
     bool bOk = false;
     if (value && value->is_number()) {
         float expected = 0;
-        bOk = ReadNumber(a.value, expected) && std::fabs(value->get<float>() - expected) <= 1e-4f;
-    } else if (value && value->is_boolean()) {
-        bOk = (a.value == "true") == value->get<bool>() && (a.value == "true" || a.value == "false");
+        const float stored = value->get<float>();
+        if (ReadNumber(a.value, expected)) {
+            const bool bSame = std::fabs(stored - expected) <= 1e-4f;
+            if (a.op == "=") bOk = bSame;
+            else if (a.op == "!=") bOk = !bSame;
+            else if (a.op == "<") bOk = stored < expected && !bSame;
+            else if (a.op == "<=") bOk = stored <= expected || bSame;
+            else if (a.op == ">") bOk = stored > expected && !bSame;
+            else if (a.op == ">=") bOk = stored >= expected || bSame;
+        }
+    } else if (value && value->is_boolean() && (a.op == "=" || a.op == "!=")) {
+        const bool bSame = (a.value == "true") == value->get<bool>() && (a.value == "true" || a.value == "false");
+        bOk = a.op == "=" ? bSame : !bSame && (a.value == "true" || a.value == "false");
     }
-    c.Check(bOk, "expected metric " + a.name + " = " + a.value + ", got " + actual);
+    c.Check(bOk, "expected metric " + a.name + " " + a.op + " " + a.value + ", got " + actual);
 }
 
 InfiniteTreadmill* Treadmill(ScriptContext& c, const char* step) {
@@ -205,8 +216,9 @@ const std::vector<ScriptStepRow>& GameScriptSteps() {
                                                   " in the data folder");
             }),
         StepRow<MetricCheck>(
-            {"expect metric MAIN|WAYPOINT NAME VALUE"},
-            "a counter of the metrics store (\"PlayerCoinBank\", \"Lives\"…)",
+            {"expect metric MAIN|WAYPOINT NAME [OP] VALUE"},
+            "a counter of the metrics store (\"PlayerCoinBank\", \"Lives\"…) compared with VALUE by OP, one of "
+            "`= != < <= > >=` (default `=`)",
             [](ScriptWords& in, MetricCheck& a) {
                 std::string_view container = in.Word();
                 if (container != "MAIN" && container != "WAYPOINT")
@@ -215,14 +227,24 @@ const std::vector<ScriptStepRow>& GameScriptSteps() {
                                                   : GameMetrics::MetricContainer::WAYPOINT;
                 a.name = std::string(in.Word());
                 a.value = std::string(in.Rest());
+                // An optional comparison before the value; the plain form means "=".
+                for (const char* op : {"!=", "<=", ">=", "=", "<", ">"}) {
+                    const std::string_view o(op);
+                    if (a.value.size() > o.size() + 1 && a.value.compare(0, o.size(), o) == 0 && a.value[o.size()] == ' ') {
+                        a.op = op;
+                        a.value = a.value.substr(a.value.find_first_not_of(' ', o.size()));
+                        break;
+                    }
+                }
                 return (!a.name.empty() && !a.value.empty()) ||
                        in.Fail("expect metric needs a container, a name and a value");
             },
             ExpectMetric),
         StepRow<LevelChoice>(
             {"level WORLD LEVEL [FILE]"},
-            "load and start that level of the world map without the menus; with FILE, that level file replaces the "
-            "level's own for this run. The course stands still until `speed` drives it",
+            "start a run of that level of the world map without the menus, as the character screen would: the "
+            "selected character, the countdown, then control; with FILE, that level file replaces the level's own "
+            "for this run",
             [](ScriptWords& in, LevelChoice& a) {
                 if (!in.Number(a.world) || !in.Number(a.level)) return in.Fail("level needs a world and a level");
                 a.file = std::string(in.Rest());
@@ -230,13 +252,13 @@ const std::vector<ScriptStepRow>& GameScriptSteps() {
             },
             [](ScriptContext& c, const LevelChoice& a) {
                 if (!AppMain::global) return c.Check(false, "level: the game has no application controller");
-                LevelStartResult result = StartLevel(*AppMain::global, a.world, a.level, a.file);
+                LevelStartResult result = StartRun(*AppMain::global, a.world, a.level, a.file);
                 c.Check(result.bOk, result.error);
             }),
         StepRow<CourseSpeed>(
             {"speed UNITS"},
-            "drive the treadmill at that many course units per second; the run's \"Distance\" grows as a rider's "
-            "would (0.8 of the course that passes)",
+            "drive the treadmill at that many course units per second without the rider, who steps out of the run; "
+            "the run's \"Distance\" grows as a rider's would (0.8 of the course that passes)",
             [](ScriptWords& in, CourseSpeed& a) {
                 return (in.Number(a.units) && in.AtEnd() && a.units >= 0) ||
                        in.Fail("speed needs one number of units per second, 0 or more");

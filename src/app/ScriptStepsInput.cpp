@@ -25,6 +25,10 @@ struct ButtonStep {
     std::string button;
 };
 struct KeyStep { std::int32_t key = 0; }; // an SDL keycode
+struct AxisStep {
+    std::string axis;
+    float value = 0;
+};
 
 // The input a step feeds; null (with the failure counted) when the run has none.
 Engine::Input* InputFor(ScriptContext& context) {
@@ -137,6 +141,19 @@ const std::vector<ScriptStepRow>& InputScriptSteps() {
                 if (input && a.bPress) input->PressButton(a.button);
                 if (input && !a.bPress) input->ReleaseButton(a.button);
             }),
+        StepRow<AxisStep>(
+            {"stick NAME VALUE"},
+            "hold a game controller's left-stick axis (`Horizontal`, `Vertical`) at VALUE in -1..1; 0 lets go",
+            [](ScriptWords& in, AxisStep& a) {
+                a.axis = std::string(in.Word());
+                if (a.axis != Engine::Input::AXIS_HORIZONTAL && a.axis != Engine::Input::AXIS_VERTICAL)
+                    return in.Fail("stick needs Horizontal or Vertical and a value");
+                return (in.Number(a.value) && a.value >= -1 && a.value <= 1 && in.AtEnd()) ||
+                       in.Fail("stick needs Horizontal or Vertical and a value");
+            },
+            [](ScriptContext& c, const AxisStep& a) {
+                if (Engine::Input* input = InputFor(c)) input->SetScriptAxis(a.axis, a.value);
+            }),
         StepRow<KeyStep>(
             {"key NAME"},
             "press and release a key by its SDL name (`Space`, `Escape`, `Left`, `Q`…) through the key bindings",
@@ -153,7 +170,7 @@ const std::vector<ScriptStepRow>& InputScriptSteps() {
                 }
             }),
         StepRow<NoArguments>(
-            {"back"}, "the back key (Escape, a pad's B / Back)",
+            {"back"}, "the back key (Escape, a pad's B / Back / Start)",
             [](ScriptWords& in, NoArguments&) { return in.NothingAfter(); },
             [](ScriptContext& c, const NoArguments&) {
                 if (Engine::Input* input = InputFor(c)) input->Back();

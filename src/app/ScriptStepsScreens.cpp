@@ -10,6 +10,7 @@
 #include "app/ScriptSteps.h"
 #include "ui/uiBASE.h"
 #include "ui/uiDebug.h"
+#include "ui/uiGameOverExtraTry.h"
 #include "ui/uiHUD.h"
 #include "ui/uiLevelCompleteScreen.h"
 #include "ui/uiOverlayDeath.h"
@@ -39,7 +40,7 @@ struct PopupStep {
     std::string text;
 };
 
-constexpr const char* SCREEN_NAMES = "hud, pause, levelcomplete, debug, tutorial, death";
+constexpr const char* SCREEN_NAMES = "hud, pause, levelcomplete, gameover, debug, tutorial, death";
 
 RunScreens* Screens(ScriptContext& c, const std::string& what) {
     RunScreens* screens = AppMain::global ? AppMain::global->Screens() : nullptr;
@@ -51,6 +52,7 @@ uiBASE* ScreenNamed(const RunScreens& s, const std::string& name) {
     if (name == "hud") return s.HUD();
     if (name == "pause") return s.PauseMenu();
     if (name == "levelcomplete") return s.LevelComplete();
+    if (name == "gameover") return s.GameOverScreen();
     if (name == "debug") return s.DebugScreen();
     if (name == "tutorial") return s.TutorialDialog();
     return nullptr;
@@ -73,7 +75,7 @@ const std::vector<ScriptStepRow>& ScreenScriptSteps() {
         StepRow<ScreenStep>(
             {"screen show NAME", "screen hide NAME"},
             "show or hide one of the run's screens as the screen flow does (`hud`, `pause`, `levelcomplete`, "
-            "`debug`, `tutorial`, `death`)",
+            "`gameover` with its second-chance offer, `debug`, `tutorial`, `death`)",
             [](ScriptWords& in, ScreenStep& a) {
                 a.bShow = in.Verb() == "screen show";
                 a.name = std::string(in.Word());
@@ -96,6 +98,8 @@ const std::vector<ScriptStepRow>& ScreenScriptSteps() {
                 uiBASE* screen = ScreenNamed(*s, a.name);
                 if (!screen) return c.Check(false, "screen " + a.name + ": the scene has no such screen");
                 screen->UISetActive(a.bShow);
+                // The game-over screen is shown with its offer, as the screen flow shows it.
+                if (a.bShow && a.name == "gameover") s->GameOverScreen()->BuildDialog();
             }),
         StepRow<ScoresStep>(
             {"screen scores SCORE STAR1 STAR2 STAR3 TROPHY PREVIOUS NEW"},

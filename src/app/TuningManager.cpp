@@ -1,5 +1,6 @@
 #include "app/TuningManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,6 +15,7 @@ TuningManager::TuningManager(Platform::DataFolder* folder) : mFolder(folder) { C
 void TuningManager::CreateTuningManager() {
     mTuningList.clear();
     mOrder.clear();
+    mUnclaimedSaved.clear();
 }
 
 void TuningManager::ClearTuningManager() { CreateTuningManager(); }
@@ -31,6 +33,13 @@ const TuningData* TuningManager::Find(std::string_view name) const {
 bool TuningManager::AddTuningVariable(std::string_view tuningName, float initialValue, TuningCallback cb,
                                       TuningKind kind) {
     if (Find(tuningName)) return false;
+    auto saved = std::find_if(mUnclaimedSaved.begin(), mUnclaimedSaved.end(),
+                              [tuningName](const auto& entry) { return entry.first == tuningName; });
+    // Actions never take a saved value: loading must not arm them.
+    if (saved != mUnclaimedSaved.end()) {
+        if (kind == TuningKind::Value) initialValue = saved->second;
+        mUnclaimedSaved.erase(saved);
+    }
     mTuningList.emplace(std::string(tuningName), TuningData{initialValue, std::move(cb), kind});
     mOrder.emplace_back(tuningName);
     return true;
@@ -85,6 +94,8 @@ bool TuningManager::SerializeTuningManager() const {
     }
     Engine::Json doc = Engine::Json::object();
     for (const std::string& name : mOrder) doc[name] = mTuningList.at(name).mValue;
+    // Kept for the owner that is not here this time.
+    for (const auto& [name, value] : mUnclaimedSaved) doc[name] = value;
     if (!mFolder->WriteAtomic(TUNING_SAVEFILE, Engine::JsonReader::Dump(doc))) {
         Engine::Log::Error(std::string("Tuning file could not be written: ") + TUNING_SAVEFILE);
         return false;
@@ -109,9 +120,16 @@ void TuningManager::LoadTuningFile(std::string_view tuningFilename) {
     }
     for (auto it = parsed.value->begin(); it != parsed.value->end(); ++it) {
         TuningData* data = Find(it.key());
-        if (!data) continue;
         const Engine::Json& member = it.value();
         float value = member.is_number() ? member.get<float>() : 0.0f;
+        if (!data) {
+            // An owner made later claims it when it registers.
+            auto known = std::find_if(mUnclaimedSaved.begin(), mUnclaimedSaved.end(),
+                                      [&it](const auto& entry) { return entry.first == it.key(); });
+            if (known != mUnclaimedSaved.end()) known->second = value;
+            else mUnclaimedSaved.emplace_back(it.key(), value);
+            continue;
+        }
         data->mValue = value;
         if (data->mKind == TuningKind::Action) continue;
         TuningCallback cb = data->mCallBackFunc;

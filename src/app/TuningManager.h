@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Frostrun {
@@ -34,6 +35,8 @@ public:
     explicit TuningManager(Platform::DataFolder* folder); // null: nothing can be saved or loaded
 
     // --- registry -------------------------------------------------------------
+    // An owner that registers after the saved file was loaded (a screen widget made later)
+    // starts from the file's value for its name instead of initialValue; no callback runs.
     bool AddTuningVariable(std::string_view tuningName, float initialValue, TuningCallback tuningCallbackFunc,
                            TuningKind kind = TuningKind::Value);
     bool UpdateTuningVariable(std::string_view tuningName, float newValue); // no callback
@@ -51,7 +54,8 @@ public:
     const std::vector<std::string>& Names() const { return mOrder; }
 
     // --- file -----------------------------------------------------------------
-    bool SerializeTuningManager() const;                  // every entry, registration order
+    // Every entry in registration order, then the loaded file's names no owner has registered yet.
+    bool SerializeTuningManager() const;
     void LoadTuningFile(std::string_view tuningFilename); // applies values; actions only store theirs
 
 private:
@@ -61,6 +65,8 @@ private:
     Platform::DataFolder* mFolder; // null: no persistent folder
     std::unordered_map<std::string, TuningData> mTuningList;
     std::vector<std::string> mOrder;
+    // Members of the loaded file with no entry yet, in file order: name and value.
+    std::vector<std::pair<std::string, float>> mUnclaimedSaved;
 };
 
 } // namespace Frostrun

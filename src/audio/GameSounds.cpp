@@ -274,6 +274,99 @@ ClipPtr MakeBounce() {
 }
 
 // ---------------------------------------------------------------------------
+// The rider
+
+// Carving: a short hiss of runners cutting across the snow.
+ClipPtr MakeSnowCarve() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.35, rate)), 0.0f);
+    Noise noise(0xCA4Eu);
+    Svf cut;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        cut.Set(1800.0 + 1600.0 * std::min(1.0, t / 0.2), 1.8, rate);
+        b[i] = AttackDecay(t, 0.03, 0.12) * cut.Process(noise.Next()).band;
+    }
+    FadeTail(b, 0.03, rate);
+    return ToClip("snow_carve", rate, b, 0.5f);
+}
+
+// A crash voice: a low body thud under a short vowel-like grunt at baseHz.
+Buffer Smack(double baseHz, std::uint32_t seed) {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.45, rate)), 0.0f);
+    Noise noise(seed);
+    Svf formant;
+    formant.Set(baseHz * 4.0, 3.0, rate);
+    double phase = 0.0, voice = 0.0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const float thud = AttackDecay(t, 0.002, 0.06) * static_cast<float>(std::sin(phase));
+        const double hz = baseHz * (1.0 - 0.25 * std::min(1.0, t / 0.3)); // the grunt sags
+        const float buzz = static_cast<float>(std::sin(voice) + 0.5 * std::sin(2.0 * voice) + 0.3 * std::sin(3.0 * voice));
+        const float grunt = AttackDecay(t, 0.02, 0.12) * formant.Process(buzz + 0.2f * noise.Next()).band * 2.0f;
+        b[i] = thud + grunt;
+        phase += TWO_PI * (60.0 + 50.0 * std::exp(-t / 0.03)) / rate;
+        voice += TWO_PI * hz / rate;
+    }
+    FadeTail(b, 0.04, rate);
+    return b;
+}
+
+// Game over: three falling notes.
+ClipPtr MakeGameOverSting() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(1.2, rate)), 0.0f);
+    AddPing(b, rate, 0.0, MidiHz(67), 0.7f);
+    AddPing(b, rate, 0.22, MidiHz(63), 0.7f);
+    AddPing(b, rate, 0.44, MidiHz(60), 0.8f);
+    FadeTail(b, 0.1, rate);
+    return ToClip("game_over", rate, b, 0.7f);
+}
+
+// Air spin: a whirl of air that rises and falls twice.
+ClipPtr MakeAirSpin() {
+    const int rate = EFFECT_RATE;
+    const int n = Samples(0.5, rate);
+    Buffer b(static_cast<std::size_t>(n), 0.0f);
+    Noise noise(0xA125u);
+    Svf whirl;
+    for (int i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i) / n;
+        const double swirl = 0.5 - 0.5 * std::cos(x * TWO_PI * 2.0);
+        whirl.Set(600.0 + 2600.0 * swirl, 4.0, rate);
+        b[i] = static_cast<float>(std::sin(x * TWO_PI * 0.5)) * whirl.Process(noise.Next()).band;
+    }
+    FadeTail(b, 0.02, rate);
+    return ToClip("air_spin", rate, b, 0.55f);
+}
+
+// Confetti at the finish: a bright run of pings up a major chord.
+ClipPtr MakeConfetti() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.9, rate)), 0.0f);
+    const int notes[] = {72, 76, 79, 84, 88};
+    for (int k = 0; k < 5; ++k) AddPing(b, rate, 0.06 * k, MidiHz(notes[k]), 0.6f);
+    Noise noise(0xC0FEu);
+    Svf pop;
+    pop.Set(3000.0, 0.8, rate);
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] += AttackDecay(static_cast<double>(i) / rate, 0.001, 0.02) * pop.Process(noise.Next()).high;
+    FadeTail(b, 0.06, rate);
+    return ToClip("confetti", rate, b, 0.7f);
+}
+
+// A second chance on offer: a hopeful rising two-note call.
+ClipPtr MakeSecondChance() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.8, rate)), 0.0f);
+    AddPing(b, rate, 0.0, MidiHz(69), 0.7f);
+    AddPing(b, rate, 0.18, MidiHz(76), 0.8f);
+    AddPing(b, rate, 0.18, MidiHz(81), 0.3f);
+    FadeTail(b, 0.08, rate);
+    return ToClip("second_chance", rate, b, 0.65f);
+}
+
+// ---------------------------------------------------------------------------
 // Loops
 
 ClipPtr MakeSnowLoop() {
@@ -549,23 +642,6 @@ ClipPtr MakeScoreBar() {
     return ToClip("scorebar", rate, b, 0.35f);
 }
 
-// Bright crackle and sparkle: confetti bursting.
-ClipPtr MakeConfetti() {
-    const int rate = EFFECT_RATE;
-    Buffer b(static_cast<std::size_t>(Samples(0.9, rate)), 0.0f);
-    Noise noise(0xC0FFu);
-    Svf hiss;
-    hiss.Set(4200.0, 0.8, rate);
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / rate;
-        b[i] = 0.5f * AttackDecay(t, 0.002, 0.08) * hiss.Process(noise.Next()).band;
-    }
-    const double sparkle[] = {2093.0, 2637.0, 3136.0, 2349.0, 2793.0};
-    for (int k = 0; k < 5; ++k) AddPing(b, rate, 0.05 + 0.09 * k, sparkle[k], 0.5f);
-    FadeTail(b, 0.05, rate);
-    return ToClip("confetti", rate, b, 0.6f);
-}
-
 // A little crowd "whoo": a rising vowel-ish tone with breath.
 ClipPtr MakeCheer() {
     const int rate = EFFECT_RATE;
@@ -584,17 +660,6 @@ ClipPtr MakeCheer() {
     }
     FadeTail(b, 0.05, rate);
     return ToClip("cheer", rate, b, 0.5f);
-}
-
-// The endless run's end: a falling minor third.
-ClipPtr MakeGameOverSting() {
-    const int rate = EFFECT_RATE;
-    Buffer b(static_cast<std::size_t>(Samples(1.1, rate)), 0.0f);
-    AddBlip(b, rate, 0.0, 0.35, MidiHz(67), 1.0f);
-    AddBlip(b, rate, 0.3, 0.35, MidiHz(64), 1.0f);
-    AddBlip(b, rate, 0.6, 0.5, MidiHz(60), 1.0f);
-    FadeTail(b, 0.05, rate);
-    return ToClip("gameover_sting", rate, b, 0.55f);
 }
 
 } // namespace
@@ -623,6 +688,14 @@ void GameSounds::Register() {
     ClipSynth::Register("powerup", false, MakePowerUp);
     ClipSynth::Register("smash", false, MakeSmash);
     ClipSynth::Register("bounce", false, MakeBounce);
+    ClipSynth::Register("snow_carve", false, MakeSnowCarve);
+    ClipSynth::Register("smack", false, [] { return ToClip("smack", EFFECT_RATE, Smack(110.0, 0x5AC1u), 0.8f); });
+    ClipSynth::Register("smack_female", false,
+                        [] { return ToClip("smack_female", EFFECT_RATE, Smack(220.0, 0x5AC2u), 0.8f); });
+    ClipSynth::Register("game_over", false, MakeGameOverSting);
+    ClipSynth::Register("air_spin", false, MakeAirSpin);
+    ClipSynth::Register("confetti", false, MakeConfetti);
+    ClipSynth::Register("second_chance", false, MakeSecondChance);
     ClipSynth::Register("snow_loop", true, MakeSnowLoop);
     ClipSynth::Register("music_mainmenu", true, MakeMusicMainMenu);
     ClipSynth::Register("music_selection", true, MakeMusicSelection);
@@ -638,9 +711,7 @@ void GameSounds::Register() {
     ClipSynth::Register("tick_loop", true, MakeTickLoop);
     ClipSynth::Register("scorebar", true, MakeScoreBar);
     ClipSynth::Register("star", false, [] { return MakeArpeggio("star", {84, 91}, 0.05, 0.3, 0.55f); });
-    ClipSynth::Register("confetti", false, MakeConfetti);
     ClipSynth::Register("cheer", false, MakeCheer);
-    ClipSynth::Register("gameover_sting", false, MakeGameOverSting);
 }
 
 } // namespace Frostrun

@@ -80,7 +80,11 @@ bool DesktopWindow::Open(int width, int height, const std::string& title, std::s
     Engine::TextureStore::SetCurrent(&mRenderer->Textures());
 
     float ddpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(mWindow), &ddpi, nullptr, nullptr) != 0) ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(mWindow), &ddpi, nullptr, nullptr) != 0 || !(ddpi > 0)) {
+        // A desktop display that tells no density is taken as a plain monitor, not a phone.
+        Engine::Log::Info("Window: the display reports no density, using a desktop monitor's");
+        ddpi = DeviceInfo::NOMINAL_DPI;
+    }
     int pw = width, ph = height;
     DrawableSize(pw, ph);
     DeviceInfo::Current().SetScreen(pw, ph, ddpi);

@@ -14,6 +14,9 @@ class DeviceInfo {
 public:
     static constexpr int HEADLESS_WIDTH = 1280;  // pixels
     static constexpr int HEADLESS_HEIGHT = 720;  // pixels
+    // A desktop monitor's density: what a headless run, or a window whose display
+    // tells none, measures inches in (so touch sizes in inches behave as in a window).
+    static constexpr float NOMINAL_DPI = 96.0f;
 
     // The platform this build runs on, a 1280x720 screen of unknown density, no override.
     DeviceInfo();

@@ -4,6 +4,7 @@
 // the run's, so the rider cannot name the run controller itself.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@
 namespace Engine { class GameObject; }
 
 namespace Frostrun {
+
+class TrickSequenceManager;
 
 // The run's counter sets (the metrics store's MAIN and WAYPOINT).
 enum class AvatarCounterSet { MAIN = 0, WAYPOINT = 1 };
@@ -61,6 +64,15 @@ public:
     virtual void CancelSpeechBubble() = 0;
     // The selected character's voice is female (its catalogue record says so).
     virtual bool SelectedCharacterIsFemale() const = 0;
+
+    // ---- tuning values and the trick list (the application's) ----
+    // Registers a named tuning value; onChange runs whenever the tuning screen or
+    // the tuning file changes it. A name already registered keeps its entry.
+    virtual void AddTuningValue(std::string_view name, float initialValue, std::function<void()> onChange) = 0;
+    // The tuning value now; fallback when the name is not registered.
+    virtual float GetTuningValue(std::string_view name, float fallback) const = 0;
+    // The loaded trick list that landed combinations are looked up in; null when none.
+    virtual const TrickSequenceManager* TrickList() const = 0;
 };
 
 } // namespace Frostrun

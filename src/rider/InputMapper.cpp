@@ -39,7 +39,12 @@ VirtualTrigger& InputMapper::getTrigger(Control control) { return Triggers[contr
 void InputMapper::SimulateAxisInput(Control axis, float value) { getAxis(axis).SetValue(value); }
 void InputMapper::SimulateTriggerInput(Control trigger) { getTrigger(trigger).Set(true); }
 
+void InputMapper::HoldAxis(Control axis, float value) { mHeldAxes[axis] = std::clamp(value, -1.0f, 1.0f); }
+
+void InputMapper::ReleaseHeldAxis(Control axis) { mHeldAxes.erase(axis); }
+
 float InputMapper::GetAxisValue(Control control) const {
+    if (auto held = mHeldAxes.find(control); held != mHeldAxes.end()) return held->second;
     auto it = Axes.find(control);
     return it == Axes.end() ? 0.0f : it->second.Value();
 }

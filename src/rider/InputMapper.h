@@ -53,6 +53,10 @@ public:
     void SimulateAxisInput(Control axis, float value);
     void SimulateTriggerInput(Control trigger);
 
+    // A held value (the automation's steady steering) wins over what the pad writes.
+    void HoldAxis(Control axis, float value);
+    void ReleaseHeldAxis(Control axis);
+
     float GetAxisValue(Control control) const;
     bool GetTriggerDown(Control control) const;
     bool GetTriggerRelease(Control control) const;
@@ -64,6 +68,7 @@ private:
 
     std::map<Control, VirtualAxis> Axes;       // entries made on first use
     std::map<Control, VirtualTrigger> Triggers;
+    std::map<Control, float> mHeldAxes; // clamped to -1..1
 };
 
 } // namespace Frostrun

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,7 @@ public:
     // ---- life cycle ----
     void ReadFields(const Engine::Json& fields) override;
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -151,6 +153,9 @@ public:
     void ShowDeathOverlay(bool bShow) override;
     void CancelSpeechBubble() override;
     bool SelectedCharacterIsFemale() const override;
+    void AddTuningValue(std::string_view name, float initialValue, std::function<void()> onChange) override;
+    float GetTuningValue(std::string_view name, float fallback) const override;
+    const TrickSequenceManager* TrickList() const override;
 
     // Scene values.
     std::string FrontCameraName = "FrontCamera";
@@ -175,6 +180,8 @@ private:
     GameMetrics* Metrics() const;
     InfiniteTreadmill* Treadmill() const;
     Engine::GameObject* FindSceneObject(const std::string& name) const;
+    // The rider and the cameras, looked up once (the first time they are needed).
+    void FindSceneParts();
 
     GameOverStates mGameOverState = GameOverStates::NONE;
     WorldAndLevel mCurrWorldAndLevel{1, 1};
@@ -183,6 +190,7 @@ private:
     bool mbCrossedFinishLine = false;
     bool mbGodMode = false;
     bool mbCamerasFlipped = false;
+    bool mbCamerasFound = false;
     bool mbBackView = false;
     bool mbSecondChanceAtDeath = false; // the free-retry decision, made once at the death
     int numRetry = DEFAULT_NUM_RETRY;

@@ -20,6 +20,8 @@ public:
     virtual void StartCountdown(std::function<void()> done) = 0;
     virtual void ResetCountdown() = 0;
     virtual void EnableGameHUD(bool bShow) = 0;
+    // A run starts or continues: the HUD's and the rider pop-ups' Reset.
+    virtual void ResetHud() = 0;
     // A ramp take-off's grade (OK, GOOD, PERFECT, MISS).
     virtual void TriggerPopUpText(Ramp::Zone zone) = 0;
     // An already localized text.

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "run/GameMetrics.h"
+#include "run/GameWorld.h"
+#include "run/RunHud.h"
 #include "track/InfiniteTreadmill.h"
 #include "track/TreadMillChunk.h"
 
@@ -31,6 +33,8 @@ void Waypoint::PlaySound() {
 }
 
 void Waypoint::OnTriggerEnter(Engine::Collider&) {
+    // A run that has ended (or a paused one) takes no checkpoint.
+    if (AppMain::global && AppMain::global->IgnoreExecution()) return;
     TreadMillChunk* chunk = gameObject()->GetComponentInParent<TreadMillChunk>();
     if (!chunk) return;
     Engine::GameObject* course = chunk->gameObject()->Parent();
@@ -47,8 +51,12 @@ void Waypoint::OnTriggerEnter(Engine::Collider&) {
     if (AppMain* app = AppMain::global) {
         if (GameMetrics* metrics = app->Metrics())
             metrics->CopyMetrics(GameMetrics::MetricContainer::MAIN, GameMetrics::MetricContainer::WAYPOINT);
-        // The game has no pop-up panel of its own: the text goes to the log.
-        if (!PopupTextLocKey.empty()) Engine::Log::Info("Checkpoint: " + app->GetLocString(PopupTextLocKey));
+        if (!PopupTextLocKey.empty()) {
+            const std::string text = app->GetLocString(PopupTextLocKey);
+            Engine::Log::Info("Checkpoint: " + text);
+            if (GameWorld* world = app->gameWorld(); world && world->Hud())
+                world->Hud()->TriggerPopUpText(text, HudTextStyle::Simple, 1.5f);
+        }
     }
 }
 

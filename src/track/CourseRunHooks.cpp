@@ -84,13 +84,13 @@ bool CourseRunHooks::GetJumpOverScoreAndText(const Engine::GameObject* go, int& 
     return mCatalogue && mCatalogue->GetJumpOverScoreAndText(go, score, text);
 }
 
-void CourseRunHooks::Popup(const std::string& text) const {
-    if (mPopupSink) mPopupSink(text);
+void CourseRunHooks::ShowPopup(Popup kind, int amount) const {
+    if (mPopupSink) mPopupSink(kind, amount);
 }
 
-void CourseRunHooks::ShowScorePopup(int points) { Popup(std::to_string(points)); }
-void CourseRunHooks::ShowCoinPopup(int coins) { Popup(std::to_string(coins)); }
-void CourseRunHooks::ShowExtraLifePopup() { Popup("+1 ui_life"); }
+void CourseRunHooks::ShowScorePopup(int points) { ShowPopup(Popup::Score, points); }
+void CourseRunHooks::ShowCoinPopup(int coins) { ShowPopup(Popup::Coins, coins); }
+void CourseRunHooks::ShowExtraLifePopup() { ShowPopup(Popup::ExtraLife, 1); }
 
 float CourseRunHooks::GetStatusEffectValue(TrackStatusEffect effect) {
     (void)effect;

@@ -23,7 +23,9 @@ class TrackCounters;
 
 class CourseRunHooks : public TrackRunHooks {
 public:
-    using PopupSink = std::function<void(const std::string& text)>;
+    enum class Popup { Score, Coins, ExtraLife };
+    // What to pop up, with its amount (points or coins; 1 for a life).
+    using PopupSink = std::function<void(Popup kind, int amount)>;
 
     // Null catalogue: no object has points; null counters: nothing is counted.
     CourseRunHooks(Engine::Scene& scene, ObjectPool& pool, const AssetLoader* catalogue, TrackCounters* counters);
@@ -57,7 +59,7 @@ public:
     Engine::AudioSource* SharedSound(std::string_view clipName) const;
 
 private:
-    void Popup(const std::string& text) const;
+    void ShowPopup(Popup kind, int amount) const;
 
     Engine::Scene& mScene;
     ObjectPool& mPool;

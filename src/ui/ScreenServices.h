@@ -4,6 +4,7 @@
 // a controller set their own in Current().
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ class ObjectPool;
 struct ScreenServices {
     Tinmoth::Toolbox::LocalizationDatabase* localization = nullptr; // null: texts read "::" + key
     ObjectPool* pool = nullptr;                                      // null: no pooled screens
+    // The debug screen's named tuning values, for widgets that own entries (the analog pad):
+    // register one with the callback that applies it (false when the name is taken), read one
+    // back. Empty when there is no controller: widgets keep their template values.
+    std::function<bool(std::string_view name, float initialValue, std::function<void()> onChanged)> addTuningVariable = {};
+    std::function<float(std::string_view name, float fallback)> tuningValue = {};
 
     static ScreenServices& Current();
 

@@ -100,8 +100,7 @@ void uiHUD::RefreshLocalizedFields() { locTextScore = ScreenServices::GetLocStri
 // ---- pop-ups ----
 
 void uiHUD::Reset() {
-    const LevelInfo* level = mGameWorld ? mGameWorld->CurrentLevelInfo() : nullptr;
-    if (livesCounterGO) livesCounterGO->SetActive(level && level->Endless());
+    if (livesCounterGO) livesCounterGO->SetActive(mGameWorld && mGameWorld->IsCurrentWorldLevelEndless());
     enableInteractables(true);
     HideAllPopups();
     timeCounter = std::numeric_limits<float>::infinity();

@@ -85,8 +85,7 @@ void uiLevelCompleteScreen::enableInteractables(bool enable) {
 }
 
 void uiLevelCompleteScreen::InitUI(bool) {
-    const LevelInfo* level = mGameWorld ? mGameWorld->CurrentLevelInfo() : nullptr;
-    isEndless = level && level->Endless();
+    isEndless = mGameWorld && mGameWorld->IsCurrentWorldLevelEndless();
     if (isEndless && GameOverSFX) GameOverSFX->Play();
 }
 

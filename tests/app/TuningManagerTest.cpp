@@ -62,6 +62,40 @@ TEST_F(TuningFixture, FileLoadAppliesValuesButOnlyStoresActions) {
     EXPECT_EQ(actionCalls, 1);
 }
 
+TEST_F(TuningFixture, AnOwnerRegisteringAfterTheFileLoadStartsFromTheSavedValue) {
+    folder.WriteRaw("tuning.json",
+                    R"({"AnalogPad Drag Max Inches": 0.8, "Jump Height": 4, "Wipe Everything": 1, "Not Here Today": 7})");
+    tuning.LoadTuningFile("tuning.json");
+    EXPECT_EQ(valueCalls, 1); // only the entry registered so far ran
+    int lateCalls = 0;
+    struct Case {
+        const char* name;
+        const char* entry;
+        float initial;
+        TuningKind kind;
+        float expected;
+    };
+    const Case cases[] = {
+        {"a value takes the file's number", "AnalogPad Drag Max Inches", 0.5f, TuningKind::Value, 0.8f},
+        {"an action is never armed by the file", "Wipe Everything", 0.0f, TuningKind::Action, 0.0f},
+        {"a name the file lacks keeps its own", "AnalogPad Tap Max Seconds", 0.4f, TuningKind::Value, 0.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(tuning.AddTuningVariable(c.entry, c.initial, [&lateCalls] { ++lateCalls; }, c.kind));
+        EXPECT_FLOAT_EQ(tuning.GetValue(c.entry), c.expected);
+    }
+    EXPECT_EQ(lateCalls, 0) << "registering runs no callback";
+
+    // Saving keeps what the file held for an owner that is not here this time.
+    ASSERT_TRUE(tuning.SerializeTuningManager());
+    auto parsed = Engine::JsonReader::Parse(folder.ReadRaw("tuning.json"), Engine::JsonEscapes::Decode);
+    ASSERT_TRUE(parsed.value);
+    EXPECT_FLOAT_EQ((*parsed.value)["Not Here Today"].get<float>(), 7.0f);
+    EXPECT_FLOAT_EQ((*parsed.value)["AnalogPad Drag Max Inches"].get<float>(), 0.8f);
+    EXPECT_EQ(parsed.value->size(), tuning.Names().size() + 1);
+}
+
 TEST_F(TuningFixture, MissingOrEmptyFileChangesNothing) {
     tuning.LoadTuningFile("tuning.json");
     folder.WriteRaw("tuning.json", "");

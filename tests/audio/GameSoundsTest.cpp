@@ -46,7 +46,8 @@ TEST_F(GameSounds, CatalogueHoldsTheGamesSounds) {
         {"crash", false},         {"whoosh", false},         {"snow_loop", true},       {"music_mainmenu", true},
         {"music_selection", true}, {"music_gameplay", true}, {"music_gameover", true},
         {"fruit", false},         {"point", false},          {"powerup", false},        {"smash", false},
-        {"bounce", false},
+        {"bounce", false},        {"snow_carve", false},     {"smack", false},          {"smack_female", false},
+        {"game_over", false},     {"air_spin", false},       {"confetti", false},       {"second_chance", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -79,14 +79,22 @@ int Input::Resolve(std::string_view action) {
     return ButtonIndex(action);
 }
 
+void Input::WarnUnknown(std::string_view name, std::string_view kind) const {
+    if (std::find(mWarnedNames.begin(), mWarnedNames.end(), name) != mWarnedNames.end()) return;
+    mWarnedNames.emplace_back(name);
+    Log::Warning("Input: unknown " + std::string(kind) + " name " + std::string(name));
+}
+
 int Input::ReadIndex(std::string_view name) const {
     int index = ButtonIndex(name);
-    if (index == NO_TARGET &&
-        std::find(mWarnedNames.begin(), mWarnedNames.end(), name) == mWarnedNames.end()) {
-        mWarnedNames.emplace_back(name);
-        Log::Warning("Input: unknown button name " + std::string(name));
-    }
+    if (index == NO_TARGET) WarnUnknown(name, "button");
     return index;
+}
+
+int Input::AxisIndex(std::string_view name) {
+    if (name == AXIS_HORIZONTAL) return 0;
+    if (name == AXIS_VERTICAL) return 1;
+    return NO_TARGET;
 }
 
 // ---- reading ----
@@ -106,6 +114,31 @@ bool Input::GetButtonUp(std::string_view name) const {
     return i >= 0 && mButtons[i].upFrame == Frame();
 }
 
+float Input::ApplyDeadZone(float value, float deadZone) {
+    if (!std::isfinite(value)) return 0.0f;
+    const float magnitude = std::min(std::fabs(value), 1.0f);
+    if (!(deadZone < 1.0f)) return 0.0f; // all dead
+    deadZone = std::max(deadZone, 0.0f);
+    if (magnitude <= deadZone) return 0.0f;
+    return std::copysign((magnitude - deadZone) / (1.0f - deadZone), value);
+}
+
+float Input::GetAxis(std::string_view name) const {
+    const int axis = AxisIndex(name);
+    if (axis == NO_TARGET) {
+        WarnUnknown(name, "axis");
+        return 0.0f;
+    }
+    float value = mScriptAxes[static_cast<std::size_t>(axis)];
+    for (const Pad& pad : mPads) {
+        if (!pad.bInUse) continue;
+        // The stick reports y down; the axis reads up as positive.
+        const float v = ApplyDeadZone(axis == 0 ? pad.leftX : -pad.leftY, mAxisDeadZone);
+        if (std::fabs(v) > std::fabs(value)) value = v;
+    }
+    return value;
+}
+
 // ---- bindings ----
 
 std::vector<Input::KeyBinding> Input::DefaultKeyBindings() {
@@ -121,11 +154,10 @@ std::vector<Input::PadBinding> Input::DefaultPadBindings() {
     return {
         {PadControl::DPadLeft, "dPad Left"},     {PadControl::DPadRight, "dPad Right"},
         {PadControl::DPadUp, "dPad Up"},         {PadControl::DPadDown, "dPad Down"},
-        {PadControl::StickLeft, "dPad Left"},    {PadControl::StickRight, "dPad Right"},
         {PadControl::StickUp, "dPad Up"},        {PadControl::StickDown, "dPad Down"},
         {PadControl::South, "Jump"},             {PadControl::LeftShoulder, "Trick Left"},
         {PadControl::RightShoulder, "Trick Right"}, {PadControl::East, std::string(BACK_ACTION)},
-        {PadControl::Back, std::string(BACK_ACTION)},
+        {PadControl::Back, std::string(BACK_ACTION)}, {PadControl::Start, std::string(BACK_ACTION)},
     };
 }
 
@@ -250,7 +282,7 @@ void Input::PadAdded(std::int32_t padId) {
     if (FindPad(padId)) return;
     for (Pad& pad : mPads) {
         if (pad.bInUse) continue;
-        pad = Pad{padId, true, 0};
+        pad = Pad{padId, true, 0, 0.0f, 0.0f};
         Log::Info("Input: game controller connected");
         return;
     }
@@ -262,6 +294,7 @@ void Input::PadRemoved(std::int32_t padId) {
     if (!pad) return;
     pad->bInUse = false;
     pad->held = 0;
+    pad->leftX = pad->leftY = 0.0f;
     RefreshAll();
     Log::Info("Input: game controller disconnected");
 }
@@ -291,6 +324,7 @@ void Input::PadButton(std::int32_t padId, PadControl control, bool bDown) {
 void Input::PadStick(std::int32_t padId, PadAxis axis, float value) {
     Pad* pad = FindPad(padId);
     if (!pad || !std::isfinite(value)) return;
+    (axis == PadAxis::LeftX ? pad->leftX : pad->leftY) = std::clamp(value, -1.0f, 1.0f);
     PadControl negative = axis == PadAxis::LeftX ? PadControl::StickLeft : PadControl::StickUp;
     PadControl positive = axis == PadAxis::LeftX ? PadControl::StickRight : PadControl::StickDown;
     SetPadControl(*pad, negative, value < -mStickDeadZone);
@@ -312,6 +346,13 @@ bool Input::ReleaseButton(std::string_view name) {
     if (i < 0) return false;
     mButtons[i].bScriptHeld = false;
     Refresh(i);
+    return true;
+}
+
+bool Input::SetScriptAxis(std::string_view name, float value) {
+    const int axis = AxisIndex(name);
+    if (axis == NO_TARGET) return false;
+    mScriptAxes[static_cast<std::size_t>(axis)] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
     return true;
 }
 

@@ -1,7 +1,8 @@
 // The input state the game reads: named buttons (held, down and up this frame)
 // fed by the keyboard, game controllers and automation scripts through a
 // changeable binding table, the back key, and one pointer model for mouse and
-// touch that also feeds the UI's EventSystem. The desktop window feeds it from
+// touch that also feeds the UI's EventSystem. The left stick is also an analog
+// axis ("Horizontal", "Vertical") for steering. The desktop window feeds it from
 // SDL events; headless runs feed it from script steps. The program makes one;
 // game code reads it through Input::Current().
 //
@@ -37,7 +38,10 @@ class Input {
 public:
     static constexpr int BUTTON_COUNT = 7;
     static constexpr std::string_view BACK_ACTION = "Back";      // binding target of the back key
-    static constexpr float DEFAULT_STICK_DEAD_ZONE = 0.35f;      // of the stick's full travel
+    static constexpr float DEFAULT_STICK_DEAD_ZONE = 0.35f;      // of the stick's full travel, for the stick's buttons
+    static constexpr float DEFAULT_AXIS_DEAD_ZONE = 0.15f;       // of the stick's full travel, for the analog axes
+    static constexpr std::string_view AXIS_HORIZONTAL = "Horizontal"; // left stick x: -1 left .. 1 right
+    static constexpr std::string_view AXIS_VERTICAL = "Vertical";     // left stick y: -1 down .. 1 up
     static constexpr int MAX_PADS = 8;
     static constexpr int MAX_HELD_KEYS = 16;
     static constexpr int MAX_POINTERS = 10;
@@ -78,11 +82,19 @@ public:
     bool GetButton(std::string_view name) const;
     bool GetButtonDown(std::string_view name) const; // went down this frame
     bool GetButtonUp(std::string_view name) const;   // went up this frame
+    // An analog axis in -1..1: the pads' left stick past the axis dead zone, scaled so the
+    // edge of the dead zone is 0 (the pad pushed furthest wins), or a script's value when
+    // that is further out. 0 for an unknown name (one warning per name).
+    float GetAxis(std::string_view name) const;
+    // value with the dead zone cut out and the rest stretched back to -1..1.
+    static float ApplyDeadZone(float value, float deadZone);
 
     // ---- bindings ----
     // Arrows and WASD for the d-pad, Space = Jump, Q / E = tricks, Escape = back.
     static std::vector<KeyBinding> DefaultKeyBindings();
-    // D-pad and left stick for the d-pad, A = Jump, shoulders = tricks, B and Back = back.
+    // D-pad for the d-pad, the left stick up / down for "dPad Up" / "dPad Down" (its x is
+    // the analog "Horizontal" axis, not buttons, so steering is not all-or-nothing),
+    // A = Jump, shoulders = tricks, Start, B and Back = back.
     static std::vector<PadBinding> DefaultPadBindings();
     // Replaces the table; entries naming an unknown action are logged and left out.
     // Buttons held through the old table are re-evaluated (edges fire as needed).
@@ -112,11 +124,15 @@ public:
     void PadStick(std::int32_t padId, PadAxis axis, float value);
     void SetStickDeadZone(float fraction) { mStickDeadZone = fraction; }
     float StickDeadZone() const { return mStickDeadZone; }
+    void SetAxisDeadZone(float fraction) { mAxisDeadZone = fraction; }
+    float AxisDeadZone() const { return mAxisDeadZone; }
 
     // ---- from code (script steps) ----
     // False for an unknown name. The script's hold adds to the keys' and pads'.
     bool PressButton(std::string_view name);
     bool ReleaseButton(std::string_view name);
+    // Holds an axis at value (clamped to -1..1; 0 lets go). False for an unknown axis name.
+    bool SetScriptAxis(std::string_view name, float value);
     // The back key: the UI's newest back listener that wants it. False when none took it.
     bool Back();
 
@@ -158,6 +174,8 @@ private:
         std::int32_t id = 0;
         bool bInUse = false;
         std::uint32_t held = 0; // bit per PadControl
+        float leftX = 0.0f;     // raw stick, -1..1
+        float leftY = 0.0f;     // raw stick, -1..1, y down
     };
     struct Pointer {
         std::int64_t id = 0;
@@ -172,6 +190,8 @@ private:
     static std::int64_t Frame();
     static int Resolve(std::string_view action);
     int ReadIndex(std::string_view name) const; // warns once per unknown name
+    void WarnUnknown(std::string_view name, std::string_view kind) const;
+    static int AxisIndex(std::string_view name); // -1 for an unknown axis
     bool TextFieldSelected() const;
     // Recomputes a button from every source and stamps the edge when it changed.
     void Refresh(int button);
@@ -193,6 +213,8 @@ private:
     std::array<Pointer, MAX_POINTERS> mPointers;
     mutable std::vector<std::string> mWarnedNames; // unknown names already reported
     float mStickDeadZone = DEFAULT_STICK_DEAD_ZONE;
+    float mAxisDeadZone = DEFAULT_AXIS_DEAD_ZONE;
+    std::array<float, 2> mScriptAxes{}; // Horizontal, Vertical; 0 means not held
 };
 
 } // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <SDL_keycode.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -213,9 +214,15 @@ TEST(InputPads, StickPastTheDeadZoneIsTheDPad) {
         {"diagonal", Input::DEFAULT_STICK_DEAD_ZONE, 0.6f, 0.6f, {"dPad Right", "dPad Down"}},
         {"a smaller dead zone", 0.1f, 0.2f, 0.0f, {"dPad Right"}},
     };
+    // The stick's four directions as buttons (the default table leaves its x to the analog axis).
+    std::vector<Input::PadBinding> stickAsDPad = {
+        {PadControl::StickLeft, "dPad Left"}, {PadControl::StickRight, "dPad Right"},
+        {PadControl::StickUp, "dPad Up"},     {PadControl::StickDown, "dPad Down"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Input input;
+        input.SetPadBindings(stickAsDPad);
         input.SetStickDeadZone(c.deadZone);
         input.PadAdded(1);
         input.PadStick(1, PadAxis::LeftX, c.x);
@@ -250,13 +257,76 @@ TEST(InputPads, DefaultControlsAndTheStickShareTheDPad) {
         EXPECT_EQ(HeldButtons(input), c.held);
         input.PadButton(1, c.control, false);
     }
-    // The stick and the d-pad both hold "dPad Left": letting go of one keeps it held.
-    input.PadStick(1, PadAxis::LeftX, -0.9f);
-    input.PadButton(1, PadControl::DPadLeft, true);
-    input.PadStick(1, PadAxis::LeftX, 0.0f);
-    EXPECT_TRUE(input.GetButton("dPad Left"));
-    input.PadButton(1, PadControl::DPadLeft, false);
-    EXPECT_FALSE(input.GetButton("dPad Left"));
+    // The stick and the d-pad both hold "dPad Up": letting go of one keeps it held.
+    input.PadStick(1, PadAxis::LeftY, -0.9f);
+    EXPECT_TRUE(input.GetButton("dPad Up"));
+    input.PadButton(1, PadControl::DPadUp, true);
+    input.PadStick(1, PadAxis::LeftY, 0.0f);
+    EXPECT_TRUE(input.GetButton("dPad Up"));
+    input.PadButton(1, PadControl::DPadUp, false);
+    EXPECT_FALSE(input.GetButton("dPad Up"));
+}
+
+TEST(InputAxes, TheLeftStickIsAnAnalogAxisPastItsDeadZone) {
+    struct Case {
+        const char* name;
+        float deadZone, x, y;
+        float horizontal, vertical;
+    };
+    const float dz = Input::DEFAULT_AXIS_DEAD_ZONE;
+    const Case cases[] = {
+        {"resting", dz, 0.0f, 0.0f, 0.0f, 0.0f},
+        {"drift inside the dead zone", dz, 0.1f, -0.14f, 0.0f, 0.0f},
+        {"exactly at the edge is still 0", dz, dz, -dz, 0.0f, 0.0f},
+        {"full right", dz, 1.0f, 0.0f, 1.0f, 0.0f},
+        {"full left", dz, -1.0f, 0.0f, -1.0f, 0.0f},
+        {"halfway past the edge is half", dz, dz + (1.0f - dz) / 2, 0.0f, 0.5f, 0.0f},
+        {"up is positive (the stick reports y down)", dz, 0.0f, -1.0f, 0.0f, 1.0f},
+        {"no dead zone passes the value", 0.0f, -0.3f, 0.25f, -0.3f, -0.25f},
+        {"a dead zone of 1 is all dead", 1.0f, 1.0f, 1.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input input;
+        input.SetAxisDeadZone(c.deadZone);
+        input.PadAdded(1);
+        input.PadStick(1, PadAxis::LeftX, c.x);
+        input.PadStick(1, PadAxis::LeftY, c.y);
+        EXPECT_NEAR(input.GetAxis(Input::AXIS_HORIZONTAL), c.horizontal, 1e-6f);
+        EXPECT_NEAR(input.GetAxis(Input::AXIS_VERTICAL), c.vertical, 1e-6f);
+        // Steering is analog: the stick's x holds no d-pad button.
+        EXPECT_FALSE(input.GetButton("dPad Left"));
+        EXPECT_FALSE(input.GetButton("dPad Right"));
+    }
+}
+
+TEST(InputAxes, PadsScriptsAndUnknownNames) {
+    Engine::LogCapture capture;
+    Input input;
+    EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f) << "no pad, no script";
+    input.PadAdded(1);
+    input.PadAdded(2);
+    input.PadStick(1, PadAxis::LeftX, 0.5f);
+    input.PadStick(2, PadAxis::LeftX, -1.0f);
+    EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), -1.0f) << "the pad pushed furthest wins";
+    input.PadRemoved(2);
+    EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), Input::ApplyDeadZone(0.5f, Input::DEFAULT_AXIS_DEAD_ZONE))
+        << "a pulled pad lets go of its stick";
+    input.PadAdded(2);
+    EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), Input::ApplyDeadZone(0.5f, Input::DEFAULT_AXIS_DEAD_ZONE))
+        << "a pad plugged in again starts at rest";
+
+    EXPECT_TRUE(input.SetScriptAxis("Horizontal", -3.0f));
+    EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), -1.0f) << "a script's value is clamped";
+    EXPECT_TRUE(input.SetScriptAxis("Horizontal", 0.0f));
+    EXPECT_GT(input.GetAxis("Horizontal"), 0.0f) << "letting go leaves the stick";
+    EXPECT_FALSE(input.SetScriptAxis("Sideways", 1.0f));
+
+    EXPECT_EQ(input.GetAxis("Sideways"), 0.0f);
+    EXPECT_EQ(input.GetAxis("Sideways"), 0.0f);
+    EXPECT_EQ(capture.CountContaining("Input: unknown axis name Sideways"), 1);
+    input.PadStick(1, PadAxis::LeftX, std::nanf(""));
+    EXPECT_TRUE(std::isfinite(input.GetAxis("Horizontal"))) << "a broken report is ignored";
 }
 
 TEST(InputPads, HotPlugBookkeeping) {
@@ -303,6 +373,7 @@ TEST(InputBack, EscapeAndPadBackReachTheBackListeners) {
         {"Escape held and repeated", [](Input& in) { in.KeyDown(SDLK_ESCAPE); in.KeyDown(SDLK_ESCAPE, true); }, 1},
         {"pad B", [](Input& in) { in.PadButton(4, PadControl::East, true); in.PadButton(4, PadControl::East, false); }, 1},
         {"pad Back", [](Input& in) { in.PadButton(4, PadControl::Back, true); }, 1},
+        {"pad Start", [](Input& in) { in.PadButton(4, PadControl::Start, true); in.PadButton(4, PadControl::Start, false); }, 1},
         {"pad A is no back key", [](Input& in) { in.PadButton(4, PadControl::South, true); }, 0},
         {"from code", [](Input& in) { in.Back(); }, 1},
     };

@@ -1,0 +1,44 @@
+// --autopilot: a bot that rides for soak tests, benchmarks and designers (never
+// in normal play). Each frame it looks at the course ahead with one overlap
+// query, picks the lane with the fewest dangers and the most to collect, steers
+// there through the held steering axis, jumps what it cannot steer round and
+// takes off from ramps at their lip. It answers the tutorial dialog and, after a
+// finished level, goes on from the level-complete screen.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace Engine { class Collider; }
+
+namespace Frostrun {
+
+class Autopilot : public Engine::Component {
+public:
+    static constexpr int LANES = 29;            // x from -14 to 14, one unit apart
+    static constexpr float LANE_HALF_WIDTH = 0.9f;
+    static constexpr float LOOK_AHEAD = 30.0f;  // course units in front of the rider
+    static constexpr float LEVEL_COMPLETE_WAIT = 3.0f; // seconds on the level-complete screen
+
+    Autopilot();
+    void Update() override;
+
+    // The lane it steers for (x), and how often it has jumped.
+    float TargetX() const { return mTargetX; }
+    int Jumps() const { return mJumps; }
+
+private:
+    void Ride();
+    void Answer();
+
+    std::vector<Engine::Collider*> mAhead; // reused: nothing is allocated once it has grown
+    std::array<float, LANES> mCost{};
+    float mTargetX = 0.0f;
+    float mScreenTime = 0.0f;
+    int mJumps = 0;
+    bool mbJumpedThisAir = false;
+};
+
+} // namespace Frostrun

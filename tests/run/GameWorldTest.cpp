@@ -1,0 +1,200 @@
+// The run controller in the game scene: coins, how deaths end (a continue from
+// the last checkpoint, a free retry, the final chance of an endless run), the
+// end of a level with its scoring, and that an ended run ends once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/GameSceneFixture.h"
+#include "app/LevelStart.h"
+#include "engine/core/Log.h"
+#include "platform/PreferenceStore.h"
+#include "rider/Avatar.h"
+#include "run/GameMetrics.h"
+#include "run/GameWorld.h"
+#include "run/HighScoreManager.h"
+#include "toolbox/PlayerPrefUtils.h"
+
+namespace {
+
+using Frostrun::AppState;
+using Frostrun::DeathCollisionType;
+using Frostrun::GameOverStates;
+using Frostrun::GameWorld;
+using MC = Frostrun::GameMetrics::MetricContainer;
+
+class RunController : public FrostrunTest::GameScene {
+protected:
+    void SetUp() override {
+        mSink = Engine::Log::AddSink([this](Engine::LogLevel, std::string_view text) { log.emplace_back(text); });
+    }
+    void TearDown() override {
+        Engine::Log::RemoveSink(mSink);
+        GameScene::TearDown();
+    }
+
+    // Boots the game scene and starts a run of that level; the course stands still
+    // (the rider steps out) unless bRide.
+    void StartRun(int worldId, int levelId, bool bRide = false) {
+        Boot();
+        for (int i = 0; i < 600 && app->DataLoadCount() == 0; ++i) Step(1);
+        ASSERT_GT(app->DataLoadCount(), 0);
+        world = app->gameWorld();
+        ASSERT_NE(world, nullptr);
+        ASSERT_TRUE(Frostrun::StartRun(*app, worldId, levelId).bOk);
+        ASSERT_EQ(app->GetCurrentUIState(), AppState::Game);
+        if (!bRide) app->SetScriptedRide(true);
+        metrics = app->Metrics();
+        ASSERT_NE(metrics, nullptr);
+    }
+
+    void Seconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+    bool Logged(const std::string& text) const {
+        for (const std::string& line : log)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    void SetTutorialPlayed() {
+        Frostrun::PlayerPrefUtils::Prefs()->SetInt(Frostrun::PlayerPrefUtils::FIRST_TIME_TUTORIAL, 1);
+    }
+
+    GameWorld* world = nullptr;
+    Frostrun::GameMetrics* metrics = nullptr;
+    std::vector<std::string> log;
+
+private:
+    int mSink = 0;
+};
+
+TEST_F(RunController, CoinOperationsRefuseNegativeAndShortAmounts) {
+    StartRun(1, 2);
+    metrics->SetValue<int>(MC::MAIN, "PlayerCoinBank", 100);
+    struct Case { const char* name; bool bUse; int amount; bool bOk; int bankAfter; };
+    const Case cases[] = {
+        {"bank a negative amount", false, -5, false, 100},
+        {"use a negative amount", true, -5, false, 100},
+        {"use more than the bank", true, 101, false, 100},
+        {"use exactly the bank", true, 100, true, 0},
+        {"bank some", false, 40, true, 40},
+        {"use zero", true, 0, true, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.bUse ? world->UseCoins(c.amount) : world->BankCoins(c.amount), c.bOk);
+        EXPECT_EQ(world->GetBankedCoinAmt(), c.bankAfter);
+    }
+    EXPECT_TRUE(world->HasEnoughCoins(40));
+    EXPECT_FALSE(world->HasEnoughCoins(41));
+}
+
+TEST_F(RunController, TheFinishAndAHazardInOneFrameEndTheRunOnce) {
+    StartRun(1, 2);
+    metrics->SetValue<int>(MC::MAIN, "PlayerCoinBank", 10);
+    metrics->SetValue<int>(MC::WAYPOINT, "Coins", 7);
+    metrics->SetValue<int>(MC::WAYPOINT, "Score", 1234);
+    world->GameOver(true, DeathCollisionType::NONE);
+    world->GameOver(false, DeathCollisionType::WALL_HIT);
+    world->GameOver(true, DeathCollisionType::NONE);
+    EXPECT_EQ(world->GameOverState(), GameOverStates::LEVELPASS_STATE);
+    EXPECT_EQ(metrics->GetValue<int>(MC::MAIN, "SessionsWon"), 1);
+    Seconds(1.5f);
+    EXPECT_EQ(app->GetCurrentUIState(), AppState::Game) << "the end waits two seconds";
+    Seconds(1.0f);
+    EXPECT_EQ(app->GetCurrentUIState(), AppState::LevelComplete);
+    EXPECT_EQ(world->GetBankedCoinAmt(), 17) << "the run's coins banked once";
+    Frostrun::LevelHighScore best;
+    ASSERT_TRUE(metrics->HighScores().GetHighScore(1, 2, best));
+    EXPECT_EQ(best.Score, 1234);
+    ASSERT_TRUE(app->LastResult().has_value());
+    EXPECT_TRUE(app->LastResult()->bNewHighScore);
+    EXPECT_TRUE(folder.Has("metrics.bin")) << "the run is saved at once";
+}
+
+TEST_F(RunController, ADeathOnANormalLevelContinuesFromTheCheckpoint) {
+    StartRun(1, 2);
+    // The checkpoint took the counters; what came after it is lost by the death.
+    metrics->SetValue<int>(MC::WAYPOINT, "Score", 500);
+    metrics->SetValue<int>(MC::WAYPOINT, "Coins", 5);
+    metrics->CopyMetrics(MC::MAIN, MC::WAYPOINT);
+    metrics->SetValue<int>(MC::WAYPOINT, "Score", 800);
+    metrics->SetValue<int>(MC::WAYPOINT, "Coins", 9);
+    const int lives = metrics->GetValue<int>(MC::MAIN, "Lives");
+    world->GameOver(false, DeathCollisionType::TRIP_SLIDE);
+    EXPECT_EQ(world->GameOverState(), GameOverStates::LIFE_OVER_STATE);
+    EXPECT_EQ(metrics->GetValue<int>(MC::MAIN, "Lives"), lives - 1) << "no free retry before the tutorial is played";
+    EXPECT_EQ(world->ActiveCameraPreset(), "deathByPit");
+    Seconds(2.2f);
+    EXPECT_EQ(app->GetCurrentUIState(), AppState::Game);
+    EXPECT_EQ(world->GameOverState(), GameOverStates::NONE);
+    EXPECT_EQ(metrics->GetValue<int>(MC::WAYPOINT, "Score"), 500);
+    EXPECT_EQ(metrics->GetValue<int>(MC::WAYPOINT, "Coins"), 5);
+    EXPECT_EQ(world->NumRetry(), 3) << "a life lost without a free retry resets the retries";
+}
+
+TEST_F(RunController, TheFreeRetryIsDecidedAtTheDeathAndKept) {
+    StartRun(1, 2); // a second-chance window of 40 units
+    SetTutorialPlayed();
+    const int lives = metrics->GetValue<int>(MC::MAIN, "Lives");
+    metrics->SetValue<float>(MC::WAYPOINT, "Distance", world->StartDistance() + 1.0f);
+    world->GameOver(false, DeathCollisionType::TRIP_SLIDE);
+    EXPECT_EQ(metrics->GetValue<int>(MC::MAIN, "Lives"), lives) << "a free retry costs no life";
+    // The distance moving past the window before the end routine changes nothing.
+    metrics->SetValue<float>(MC::WAYPOINT, "Distance", world->StartDistance() + 1000.0f);
+    Seconds(2.2f);
+    EXPECT_EQ(world->NumRetry(), 2);
+    EXPECT_EQ(metrics->GetValue<int>(MC::MAIN, "Lives"), lives);
+}
+
+TEST_F(RunController, AnEndlessRunOutOfLivesOffersTheFinalChanceOnce) {
+    StartRun(1, 8);
+    SetTutorialPlayed();
+    metrics->SetValue<float>(MC::WAYPOINT, "Distance", world->StartDistance() + 500.0f); // past the free retry
+    ASSERT_EQ(metrics->GetValue<int>(MC::MAIN, "Lives"), 1);
+    world->GameOver(false, DeathCollisionType::PIT_FALL);
+    EXPECT_EQ(world->GameOverState(), GameOverStates::GAME_OVER_STATE);
+    EXPECT_EQ(metrics->GetValue<int>(MC::MAIN, "Lives"), 0);
+    Seconds(2.2f);
+    EXPECT_EQ(app->GetCurrentUIState(), AppState::GameOver) << "the second-chance offer";
+    app->TriggerAppState(Frostrun::AppCommand::Done, false);
+    EXPECT_EQ(app->GetCurrentUIState(), AppState::LevelComplete);
+}
+
+TEST_F(RunController, ARestartCancelsAPendingEnd) {
+    StartRun(1, 2);
+    world->GameOver(false, DeathCollisionType::TRIP_SLIDE);
+    Seconds(1.0f);
+    ASSERT_TRUE(Frostrun::StartRun(*app, 1, 2).bOk);
+    app->SetScriptedRide(true);
+    log.clear();
+    Seconds(3.0f);
+    EXPECT_EQ(world->GameOverState(), GameOverStates::NONE);
+    EXPECT_EQ(app->GetCurrentUIState(), AppState::Game);
+    EXPECT_FALSE(Logged("Run: continue")) << "the old death's Resume never landed";
+}
+
+TEST_F(RunController, FinishingTheTutorialMarksItPlayedAndTheNextLevelIsTheMain) {
+    StartRun(1, 1);
+    EXPECT_FALSE(world->PlayedFirstTimeTutorial());
+    world->GameOver(true, DeathCollisionType::NONE);
+    Seconds(2.2f);
+    ASSERT_EQ(app->GetCurrentUIState(), AppState::LevelComplete);
+    EXPECT_TRUE(world->PlayedFirstTimeTutorial());
+    // Leaving the level-complete screen goes on to the main level.
+    app->TriggerAppState(Frostrun::AppCommand::Back, false);
+    EXPECT_EQ(app->GetCurrentUIState(), AppState::Game);
+    EXPECT_EQ(world->CurrentWorldAndLevel().LevelId, 2);
+}
+
+TEST_F(RunController, GodModeKeepsTheRiderFromTheApplicationsGameOverOnly) {
+    StartRun(1, 2);
+    world->EnableGodMode(true);
+    app->GameOver(false, DeathCollisionType::WALL_HIT);
+    EXPECT_EQ(world->GameOverState(), GameOverStates::NONE);
+    world->RunGameOver(false, DeathCollisionType::PIT_FALL); // a pit is not stopped by god mode
+    EXPECT_EQ(world->GameOverState(), GameOverStates::LIFE_OVER_STATE);
+}
+
+} // namespace
