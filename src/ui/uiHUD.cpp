@@ -14,6 +14,7 @@
 #include "toolbox/LocalizationDatabase.h"
 #include "ui/ScreenCommand.h"
 #include "ui/ScreenServices.h"
+#include "ui/uiWidgetAnalogPad.h"
 #include "ui/uiWidgetCountdown.h"
 #include "ui/uiWidgetNPCDialog.h"
 
@@ -51,6 +52,11 @@ void uiHUD::Awake() {
     if (distanceText) distanceText->gameObject()->SetActive(false);
     if (btnPause) btnPause->AddClickListener([] { ScreenCommand::Send(AppCommand::Pause); });
     if (btnGameCameraFlip) btnGameCameraFlip->AddClickListener([this] { OnFlipCamera(); });
+    if (uiWidgetAnalogPad* pad = AnalogPadWidget ? AnalogPadWidget->GetComponent<uiWidgetAnalogPad>() : nullptr) {
+        pad->OnSteerEvent.AddListener([this, pad] { OnPadSteer(pad->AnalogPosition().x); });
+        pad->OnTapPress.AddListener([this] { OnPadTapPress(); });
+        pad->OnTapRelease.AddListener([this] { OnPadTapRelease(); });
+    }
     HideAllPopups();
     RefreshLocalizedFields();
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "rider/InputMapper.h"
 #include "ui/RunScreenKit.h"
 #include "ui/PanelMotion.h"
 #include "ui/uiFTUE.h"
@@ -17,6 +18,7 @@
 #include "ui/uiOverlayDeath.h"
 #include "ui/uiPopups.h"
 #include "ui/uiTutorialDialog.h"
+#include "ui/uiWidgetAnalogPad.h"
 #include "ui/uiWidgetAnimatedFX.h"
 #include "ui/uiWidgetNPCDialog.h"
 #include "ui/uiWidgetScorePopup.h"
@@ -141,6 +143,25 @@ TEST_F(Hud, ThePauseButtonSendsPause) {
     uiHUD* hud = MakeHud();
     ASSERT_TRUE(hud->btnPause->Click());
     EXPECT_EQ(commands, std::vector<Frostrun::AppCommand>{Frostrun::AppCommand::Pause});
+}
+
+TEST_F(Hud, TheSteeringPadFeedsTheInputMapper) {
+    Engine::GameObject* inputObject = GetScene().CreateGameObject("Input");
+    auto* input = inputObject->AddComponent<Frostrun::InputMapper>();
+    uiHUD* hud = MakeHud();
+    hud->SetSources(metrics.get(), nullptr, input);
+    ASSERT_NE(hud->AnalogPadWidget, nullptr);
+    auto* pad = hud->AnalogPadWidget->GetComponent<Frostrun::uiWidgetAnalogPad>();
+    ASSERT_NE(pad, nullptr);
+    pad->OnTapPress.Invoke();
+    EXPECT_TRUE(input->GetTriggerDown(Frostrun::InputMapper::Control::Crouch));
+    EXPECT_FALSE(input->GetTriggerDown(Frostrun::InputMapper::Control::Jump));
+    pad->OnTapRelease.Invoke();
+    EXPECT_TRUE(input->GetTriggerDown(Frostrun::InputMapper::Control::Jump));
+    hud->OnPadSteer(0.6f);
+    EXPECT_FLOAT_EQ(input->GetAxisValue(Frostrun::InputMapper::Control::Steering), 0.6f);
+    pad->OnSteerEvent.Invoke(); // the pad at rest steers straight
+    EXPECT_FLOAT_EQ(input->GetAxisValue(Frostrun::InputMapper::Control::Steering), 0.0f);
 }
 
 // ---- score pop-ups ----
