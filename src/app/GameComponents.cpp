@@ -85,6 +85,7 @@
 #include "ui/uiWidgetBackground.h"
 #include "ui/uiWidgetAnalogPad.h"
 #include "ui/FTUEpopup.h"
+#include "ui/TutorialPopupCollider.h"
 #include "ui/uiDebug.h"
 #include "ui/uiFTUE.h"
 #include "ui/uiFinalChanceDialog.h"

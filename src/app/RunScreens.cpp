@@ -6,6 +6,8 @@
 #include "app/AppMain.h"
 #include "app/TuningManager.h"
 #include "engine/core/Scene.h"
+#include "rider/Avatar.h"
+#include "rider/AvatarCharacterModel.h"
 #include "run/GameWorld.h"
 #include "ui/uiDebug.h"
 #include "ui/uiFTUE.h"
@@ -105,7 +107,13 @@ void RunScreens::Start() {
 
 void RunScreens::Wire(AppMain& app, GameWorld* gameWorld) {
     if (mHud) mHud->SetSources(app.Metrics(), gameWorld, app.InputMapping());
-    if (mSpeech) mSpeech->SetGameWorld(gameWorld);
+    if (mSpeech) {
+        mSpeech->SetGameWorld(gameWorld);
+        mSpeech->SetMirrorQuery([gameWorld] {
+            const Avatar* rider = gameWorld ? gameWorld->avatar() : nullptr;
+            return rider && rider->CharacterModel() && rider->CharacterModel()->IsMirrorFlipped();
+        });
+    }
     if (mLevelComplete) {
         mLevelComplete->SetGameWorld(gameWorld);
         mLevelComplete->SetConfetti(mConfetti);

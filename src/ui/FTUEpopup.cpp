@@ -5,12 +5,6 @@
 
 namespace Frostrun {
 
-namespace {
-bool IsPlayer(const Engine::Collider& other) {
-    return other.gameObject() && other.gameObject()->CompareTag("Player");
-}
-} // namespace
-
 void FTUEpopup::ReadFields(const Engine::Json& fields) {
     if (const Engine::Json* anim = Engine::JsonReader::Member(fields, "FTUEanim")) FTUEanim = ParseFtueAnimation(*anim);
     LocalizedTextKey = Engine::JsonReader::GetString(fields, "LocalizedTextKey", LocalizedTextKey);
@@ -18,19 +12,8 @@ void FTUEpopup::ReadFields(const Engine::Json& fields) {
 }
 
 void FTUEpopup::OnTriggerEnter(Engine::Collider& other) {
-    if (!IsPlayer(other) || !AppMain::global) return;
+    if (!other.gameObject() || !other.gameObject()->CompareTag("Player") || !AppMain::global) return;
     AppMain::global->DisplayFTUE(static_cast<int>(FTUEanim), LocalizedTextKey, PopupDuration);
-}
-
-void TutorialPopupCollider::ReadFields(const Engine::Json& fields) {
-    TutorialTextLocID = Engine::JsonReader::GetString(fields, "TutorialTextLocID", TutorialTextLocID);
-    ButtonLabelLocID = Engine::JsonReader::GetString(fields, "ButtonLabelLocID", ButtonLabelLocID);
-    ImageResourcePath = Engine::JsonReader::GetString(fields, "ImageResourcePath", ImageResourcePath);
-}
-
-void TutorialPopupCollider::OnTriggerEnter(Engine::Collider& other) {
-    if (!IsPlayer(other) || !AppMain::global) return;
-    AppMain::global->DisplayTutorialDialog(TutorialTextLocID, ImageResourcePath, ButtonLabelLocID);
 }
 
 } // namespace Frostrun

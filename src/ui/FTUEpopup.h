@@ -21,17 +21,4 @@ public:
     float PopupDuration = 1.0f; // seconds
 };
 
-// A tutorial page on the course: a trigger volume that pauses the run and
-// opens the tutorial dialog with its text, picture and button label.
-class TutorialPopupCollider : public Engine::Component {
-public:
-    // Fields: "TutorialTextLocID", "ButtonLabelLocID", "ImageResourcePath".
-    void ReadFields(const Engine::Json& fields) override;
-    void OnTriggerEnter(Engine::Collider& other) override;
-
-    std::string TutorialTextLocID;
-    std::string ButtonLabelLocID;
-    std::string ImageResourcePath;
-};
-
 } // namespace Frostrun

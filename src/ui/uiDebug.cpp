@@ -49,6 +49,8 @@ void uiDebug::SetSource(TuningSource source) {
     ClearRows();
 }
 
+void uiDebug::OnEnable() { InitUI(true); }
+
 // ---- screen hooks ----
 
 void uiDebug::InitUI(bool) {

@@ -39,6 +39,9 @@ public:
     void ReadFields(const Engine::Json& fields) override;
     void Awake() override;
 
+    // The screen flow may only switch the object on: the list is built then too.
+    void OnEnable() override;
+
     // ---- screen hooks ----
     void InitUI(bool bSetActive) override; // builds the rows, then save and load become usable
     void enableInteractables(bool enable) override;

@@ -18,6 +18,9 @@
 #include "run/GameWorld.h"
 #include "toolbox/LocalizationDatabase.h"
 #include "ui/ScreenCommand.h"
+#include "engine/physics/SphereCollider.h"
+#include "ui/FTUEpopup.h"
+#include "ui/TutorialPopupCollider.h"
 #include "ui/uiDebug.h"
 #include "ui/uiFTUE.h"
 #include "ui/uiFinalChanceDialog.h"
@@ -197,6 +200,38 @@ TEST_F(RunScreensInGame, AHintShowsItsGestureAndCaptionForItsDuration) {
     Step(70);
     EXPECT_FALSE(overlay->gameObject()->ActiveSelf());
     EXPECT_FALSE(overlay->animations->gameObject()->ActiveSelf());
+}
+
+TEST_F(RunScreensInGame, CourseHelpTriggersReactToTheRiderOnly) {
+    StartRun(1, 2);
+    Engine::Scene& scene = app->gameObject()->GetScene();
+    auto* hint = scene.CreateGameObject("Hint")->AddComponent<Frostrun::FTUEpopup>();
+    hint->FTUEanim = Frostrun::uiFTUE::ftueAnimation::STEER;
+    hint->LocalizedTextKey = "ui_popup_slalom_start";
+    hint->PopupDuration = 2.0f;
+    auto* page = scene.CreateGameObject("Page")->AddComponent<Frostrun::TutorialPopupCollider>();
+    page->TutorialTextLocID = "ui_watchvideo";
+    page->ButtonLabelLocID = "ui_done";
+    page->ImageResourcePath = "_ui/icons/icon_heart";
+    Engine::GameObject* other = scene.CreateGameObject("Snowball");
+    auto* collider = other->AddComponent<Engine::SphereCollider>();
+    Step(1);
+
+    hint->OnTriggerEnter(*collider);
+    page->OnTriggerEnter(*collider);
+    EXPECT_FALSE(screens->FTUEOverlay()->gameObject()->ActiveSelf());
+    EXPECT_EQ(app->GetCurrentUIState(), Frostrun::AppState::Game);
+
+    other->SetTag("Player");
+    hint->OnTriggerEnter(*collider);
+    EXPECT_TRUE(screens->FTUEOverlay()->gameObject()->ActiveSelf());
+    EXPECT_EQ(screens->FTUEOverlay()->animations->CurrentStateName(), "steer");
+    page->OnTriggerEnter(*collider);
+    EXPECT_EQ(app->GetCurrentUIState(), Frostrun::AppState::TutorialDialog);
+    Frostrun::uiTutorialDialog* dialog = screens->TutorialDialog();
+    EXPECT_EQ(dialog->TutorialTextLocID, "ui_watchvideo");
+    EXPECT_EQ(dialog->ButtonLabelLocID, "ui_done");
+    EXPECT_NE(dialog->LoadedImage(), nullptr);
 }
 
 TEST_F(RunScreensInGame, TheTuningScreenEditsTheControllersRegistry) {
