@@ -114,6 +114,7 @@ std::string DumpRun(const AppMain& app) {
     if (checkpoint) doc["checkpoint"] = {{"sequence", checkpoint->mSequenceIndex}, {"remaining", checkpoint->numParts}};
     else doc["checkpoint"] = nullptr;
     doc["camera"] = world ? world->ActiveCameraPreset() : "";
+    doc["bank"] = metrics ? metrics->GetValue<int>(MC::MAIN, "PlayerCoinBank") : 0;
     return Engine::JsonReader::Dump(doc);
 }
 
@@ -190,7 +191,7 @@ const std::vector<ScriptStepRow>& RunScriptSteps() {
                 }
             }),
         StepRow<AxisHold>(
-            {"axis VALUE"}, "hold the analog steering at VALUE (−1..1, positive steers right) until changed; `axis 0` lets go",
+            {"axis VALUE"}, "hold the analog steering at VALUE (-1..1, positive steers right) until changed; `axis 0` lets go",
             [](ScriptWords& in, AxisHold& a) {
                 return (in.Number(a.value) && in.AtEnd() && a.value >= -1.0f && a.value <= 1.0f) ||
                        in.Fail("axis needs one number from -1 to 1");
@@ -235,7 +236,7 @@ const std::vector<ScriptStepRow>& RunScriptSteps() {
             {"dump run FILE"},
             "write the run as JSON: `run` (the game-over state), `rider` (`flags`, `x`, `y`, `yaw`, `speed`), "
             "`distance`, `score`, `coins`, `lives`, `retries`, `finalChances`, `checkpoint` (`sequence`, `remaining`, "
-            "or null) and `camera` (the preset); a relative FILE is inside the data folder",
+            "or null), `camera` (the preset) and `bank` (the coins banked); a relative FILE is inside the data folder",
             [](ScriptWords& in, RunDump& a) {
                 a.file = std::string(in.Rest());
                 return !a.file.empty() || in.Fail("dump run needs a file");

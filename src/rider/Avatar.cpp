@@ -844,6 +844,10 @@ void Avatar::LethalContact(Engine::GameObject& o, bool bLethal) {
     ResetDirectionalForces();
     const DeathCollisionType deathType = hooks->GetDeathAnimation(&o);
     ShowSpinStreak(-1);
+    // Which object, where: the line a designer looks for when a course is unfair.
+    const Vec3 at = gameObject()->GetTransform().Position();
+    const Engine::GameObject* what = o.Parent() ? o.Parent() : &o;
+    Engine::Log::Info("Avatar: crashed into " + what->Name() + " at x " + std::to_string(at.x));
     hooks->AppGameOver(false, deathType);
 }
 

@@ -18,13 +18,13 @@ namespace Frostrun {
 
 namespace {
 
-constexpr float DANGER = 100.0f;       // a hazard it cannot jump
 constexpr float JUMPABLE = 12.0f;      // a low hazard or a pit: it can jump it, but a clear lane is better
 constexpr float PICKUP = 3.0f;
-constexpr float RAMP = 8.0f;
+constexpr float RAMP = 1.0f;      // a little: it takes a ramp in its way, it does not hunt them
 constexpr float MOVE_COST = 0.25f;     // per unit of steering away from where it is
 constexpr float JUMPABLE_HEIGHT = 1.3f; // hazards whose top is below this are jumped, not avoided
 constexpr float SWITCH_MARGIN = 2.0f;  // a new lane must be this much better to change plans
+constexpr float MAX_LEAN = 0.55f;      // of the full steering
 
 float LaneX(int lane) { return static_cast<float>(lane - Autopilot::LANES / 2); }
 
@@ -77,6 +77,7 @@ void Autopilot::Ride() {
     physics->OverlapSphere({0.0f, 1.0f, half}, std::sqrt(half * half + 16.0f * 16.0f), mAhead);
 
     mCost.fill(0.0f);
+    mFirstDanger.fill(LOOK_AHEAD);
     bool bJumpNow = false;
     const float jumpReach = speed * 0.3f + 1.0f; // how far ahead a jump clears
     for (Engine::Collider* c : mAhead) {
@@ -86,14 +87,17 @@ void Autopilot::Ride() {
         const Engine::Bounds b = c->GetBounds();
         if (b.max.z < -0.5f || b.min.z > LOOK_AHEAD) continue;
         bool bJumpable = false;
+        bool bBlocks = false;
         if (tag == "Hazard" && !c->IsTrigger()) {
-            bJumpable = b.max.y < JUMPABLE_HEIGHT;
-            value = bJumpable ? JUMPABLE : DANGER;
+            // A ramp's sides are low but long: ridden into, not jumped.
+            bJumpable = b.max.y < JUMPABLE_HEIGHT && !Ramp::ForSurface(go);
+            bBlocks = !bJumpable;
+            value = JUMPABLE;
         } else if (tag == "PitFall") {
             bJumpable = true;
             value = JUMPABLE;
         } else if (tag == "OutOfBounds") {
-            value = DANGER;
+            bBlocks = true;
         } else if (tag == "Pickup" || tag == "Breakable") {
             value = -PICKUP;
         } else if (tag == "Rideable" && Ramp::ForSurface(go)) {
@@ -106,30 +110,46 @@ void Autopilot::Ride() {
         for (int lane = 0; lane < LANES; ++lane) {
             const float x = LaneX(lane);
             if (x < b.min.x - LANE_HALF_WIDTH || x > b.max.x + LANE_HALF_WIDTH) continue;
-            mCost[static_cast<std::size_t>(lane)] += value * nearness;
+            const std::size_t i = static_cast<std::size_t>(lane);
+            if (bBlocks) mFirstDanger[i] = std::min(mFirstDanger[i], dz);
+            else mCost[i] += value * nearness;
         }
         // Straight ahead and too close to steer round: jump it.
         const bool bInLane = p.x >= b.min.x - LANE_HALF_WIDTH && p.x <= b.max.x + LANE_HALF_WIDTH;
-        if (bInLane && bJumpable && value > 0.0f && b.min.z > 0.0f && b.min.z < jumpReach) bJumpNow = true;
+        if (bInLane && bJumpable && b.min.z > 0.0f && b.min.z < jumpReach) bJumpNow = true;
     }
 
-    // The cheapest lane, counting the way there; keep the plan unless another is clearly better.
-    int best = 0;
-    float bestCost = 1e30f;
-    float currentCost = 1e30f;
+    // The best lane it can reach in time: the longer a lane stays clear the better,
+    // then what it holds to collect, then the shorter way there.
+    const float lateral = std::max(speed * 0.8f * std::sin(MAX_LEAN * 40.0f * 0.017453f) * 0.7f, 0.5f);
+    const int here = std::clamp(static_cast<int>(std::lround(p.x)) + LANES / 2, 0, LANES - 1);
+    int best = here;
+    float bestScore = -1e30f;
+    float currentScore = -1e30f;
     for (int lane = 0; lane < LANES; ++lane) {
+        bool bReachable = true;
+        const int step = lane >= here ? 1 : -1;
+        for (int l = here; bReachable; l += step) {
+            const float reachedAt = speed * std::fabs(LaneX(l) - p.x) / lateral;
+            if (mFirstDanger[static_cast<std::size_t>(l)] < reachedAt + 1.5f) bReachable = false;
+            if (l == lane) break;
+        }
+        const std::size_t i = static_cast<std::size_t>(lane);
         const float x = LaneX(lane);
-        const float cost = mCost[static_cast<std::size_t>(lane)] + std::fabs(x - p.x) * MOVE_COST + std::fabs(x) * 0.02f;
-        if (cost < bestCost) {
-            bestCost = cost;
+        float score = mFirstDanger[i] * 2.0f - mCost[i] - std::fabs(x - p.x) * MOVE_COST - std::fabs(x) * 0.02f;
+        if (!bReachable) score -= 1000.0f;
+        if (score > bestScore) {
+            bestScore = score;
             best = lane;
         }
-        if (std::fabs(x - mTargetX) < 0.5f) currentCost = cost;
+        if (std::fabs(x - mTargetX) < 0.5f) currentScore = score;
     }
-    if (bestCost + SWITCH_MARGIN < currentCost) mTargetX = LaneX(best);
+    if (bestScore > currentScore + SWITCH_MARGIN) mTargetX = LaneX(best);
 
     // Steering is relative to the view: in front view a negative axis moves the rider to +x.
-    const float axis = std::clamp((mTargetX - p.x) * 0.35f, -1.0f, 1.0f);
+    // A full carve brakes to a standstill, so it leans at most half way, less while slow.
+    const float maxLean = speed < 8.0f ? 0.3f : MAX_LEAN;
+    const float axis = std::clamp((mTargetX - p.x) * 0.3f, -maxLean, maxLean);
     mapper->HoldAxis(InputMapper::Control::Steering, world->CamerasFlipped() ? axis : -axis);
 
     // Take off at a ramp's lip, for the best grade.

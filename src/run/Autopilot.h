@@ -3,7 +3,8 @@
 // query, picks the lane with the fewest dangers and the most to collect, steers
 // there through the held steering axis, jumps what it cannot steer round and
 // takes off from ramps at their lip. It answers the tutorial dialog and, after a
-// finished level, goes on from the level-complete screen.
+// finished level, goes on from the level-complete screen. A lane counts only
+// when the rider can get there before anything in the lanes on the way.
 #pragma once
 
 #include <array>
@@ -19,7 +20,7 @@ class Autopilot : public Engine::Component {
 public:
     static constexpr int LANES = 29;            // x from -14 to 14, one unit apart
     static constexpr float LANE_HALF_WIDTH = 0.9f;
-    static constexpr float LOOK_AHEAD = 30.0f;  // course units in front of the rider
+    static constexpr float LOOK_AHEAD = 45.0f;  // course units in front of the rider
     static constexpr float LEVEL_COMPLETE_WAIT = 3.0f; // seconds on the level-complete screen
 
     Autopilot();
@@ -35,6 +36,7 @@ private:
 
     std::vector<Engine::Collider*> mAhead; // reused: nothing is allocated once it has grown
     std::array<float, LANES> mCost{};
+    std::array<float, LANES> mFirstDanger{}; // how far ahead each lane is blocked (LOOK_AHEAD: clear)
     float mTargetX = 0.0f;
     float mScreenTime = 0.0f;
     int mJumps = 0;

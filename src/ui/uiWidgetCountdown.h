@@ -47,7 +47,9 @@ public:
     Engine::GameObject* currentNumImage = nullptr;
 
 private:
-    void AnimateImage(Engine::GameObject& image);
+    // Schedules the pop of the image at index: it shows when the ones before it have popped.
+    void AnimateImage(Engine::GameObject& image, int index);
+    void ImageShown(Engine::GameObject& image, int index);
     void ImageDone(Engine::GameObject& image);
 
     ScreenReferences mRefs;

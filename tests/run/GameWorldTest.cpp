@@ -3,6 +3,7 @@
 // end of a level with its scoring, and that an ended run ends once.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,27 @@ TEST_F(RunController, FinishingTheTutorialMarksItPlayedAndTheNextLevelIsTheMain)
     app->TriggerAppState(Frostrun::AppCommand::Back, false);
     EXPECT_EQ(app->GetCurrentUIState(), AppState::Game);
     EXPECT_EQ(world->CurrentWorldAndLevel().LevelId, 2);
+}
+
+TEST_F(RunController, AMidAirDeathThenAContinueAndAJumpRideOn) {
+    StartRun(1, 2, true);
+    Frostrun::Avatar* rider = world->avatar();
+    ASSERT_NE(rider, nullptr);
+    Seconds(1.0f);
+    rider->Jump(Engine::Vec2{0, 0});
+    Step(10);
+    ASSERT_TRUE(rider->CheckStatus(Frostrun::AVATAR_STATE_IN_AIR));
+    world->GameOver(false, DeathCollisionType::SPLAT); // as a hazard would, in the air
+    EXPECT_TRUE(rider->IsDead());
+    EXPECT_EQ(rider->JumpCount(), 0) << "a death leaves no jump behind";
+    Seconds(2.2f); // the continue
+    ASSERT_EQ(world->GameOverState(), GameOverStates::NONE);
+    EXPECT_TRUE(rider->CheckStatus(Frostrun::AVATAR_STATE_ALIVE));
+    rider->Jump(Engine::Vec2{0, 0});
+    Step(60);
+    EXPECT_TRUE(rider->CheckStatus(Frostrun::AVATAR_STATE_ALIVE));
+    const Engine::Vec3 p = rider->gameObject()->GetTransform().Position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 }
 
 TEST_F(RunController, GodModeKeepsTheRiderFromTheApplicationsGameOverOnly) {
