@@ -283,10 +283,6 @@ void AppMain::InitAfterObjectPoolLoad() {
     // The main menu is shown here once the screens exist.
 }
 
-void AppMain::onCompleteTimerFTUE() {
-    // The first-time-user overlay's hint ends here once the overlay exists.
-}
-
 void AppMain::SaveGiftState() {
     if (!mGiftManager) return;
     mGiftManager->SaveToPlayerPrefs();

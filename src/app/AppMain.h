@@ -40,6 +40,7 @@ class LevelBuilder;
 class TrackCounters;
 class NotificationManager;
 class ObjectPool;
+class RunScreens;
 class SimpleGameTimer;
 class SoundBank;
 class TuningManager;
@@ -140,6 +141,14 @@ public:
         bool bTrophy = false;
     };
     const std::optional<LevelResult>& LastResult() const { return mLastResult; }
+    // A first-time hint: the overlay's gesture (a uiFTUE::ftueAnimation) and a Simple
+    // pop-up of the localized key, both for duration seconds.
+    void DisplayFTUE(int ftueAnim, std::string_view locTextKey, float duration);
+    // Sends Tutorial, then fills the tutorial dialog and refreshes it.
+    void DisplayTutorialDialog(std::string_view messagelLocID, std::string_view imageResourcePath,
+                               std::string_view buttonLabelLocID);
+    // The run's screens on the scene's interface canvas; null when the scene has none.
+    RunScreens* Screens() const;
 
     // --- transition callbacks (run after the machine has moved) -------------------
     void cbCredits();

@@ -3,6 +3,7 @@
 #include "app/AppMain.h"
 #include "app/Gallery.h"
 #include "app/LoadScene.h"
+#include "app/RunScreens.h"
 #include "app/ShowroomPose.h"
 #include "audio/GameSounds.h"
 #include "audio/SoundBank.h"
@@ -83,6 +84,23 @@
 #include "ui/uiTextMessageDialog.h"
 #include "ui/uiWidgetBackground.h"
 #include "ui/uiWidgetAnalogPad.h"
+#include "ui/FTUEpopup.h"
+#include "ui/TutorialPopupCollider.h"
+#include "ui/uiDebug.h"
+#include "ui/uiFTUE.h"
+#include "ui/uiFinalChanceDialog.h"
+#include "ui/uiGameOverExtraTry.h"
+#include "ui/uiHUD.h"
+#include "ui/uiLevelCompleteScreen.h"
+#include "ui/uiOverlayDeath.h"
+#include "ui/uiPauseMenu.h"
+#include "ui/uiPopups.h"
+#include "ui/uiTutorialDialog.h"
+#include "ui/uiWidgetAnimatedFX.h"
+#include "ui/uiWidgetCountdown.h"
+#include "ui/uiWidgetNPCDialog.h"
+#include "ui/uiWidgetScorePopup.h"
+#include "ui/uiWidgetTextEffect.h"
 
 namespace Frostrun {
 
@@ -176,6 +194,26 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<CameraShake>("CameraShake");
     ComponentRegistry::Register<uiWidgetAnalogPad>("uiWidgetAnalogPad");
     ComponentRegistry::Register<ShowroomPose>("ShowroomPose");
+    // the run's screens
+    ComponentRegistry::Register<RunScreens>("RunScreens");
+    ComponentRegistry::Register<uiHUD>("uiHUD");
+    ComponentRegistry::Register<uiPopups>("uiPopups");
+    ComponentRegistry::Register<uiWidgetScorePopup>("uiWidgetScorePopup");
+    ComponentRegistry::Register<uiWidgetTextEffect>("uiWidgetTextEffect");
+    ComponentRegistry::Register<uiOverlayDeath>("uiOverlayDeath");
+    ComponentRegistry::Register<uiWidgetNPCDialog>("uiWidgetNPCDialog");
+    ComponentRegistry::Register<uiFTUE>("uiFTUE");
+    ComponentRegistry::Register<FTUEpopup>("FTUEpopup");
+    ComponentRegistry::Register<TutorialPopupCollider>("TutorialPopupCollider");
+    ComponentRegistry::Register<uiTutorialDialog>("uiTutorialDialog");
+    ComponentRegistry::Register<uiWidgetAnimatedFX>("uiWidgetAnimatedFX");
+    ComponentRegistry::Register<uiWidgetCountdown>("uiWidgetCountdown");
+    ComponentRegistry::Register<uiLevelCompleteScreen>("uiLevelCompleteScreen");
+    ComponentRegistry::Register<uiLevelCompleteStar>("uiLevelCompleteStar");
+    ComponentRegistry::Register<uiFinalChanceDialog>("uiFinalChanceDialog");
+    ComponentRegistry::Register<uiGameOverExtraTry>("uiGameOverExtraTry");
+    ComponentRegistry::Register<uiPauseMenu>("uiPauseMenu");
+    ComponentRegistry::Register<uiDebug>("uiDebug");
 }
 
 } // namespace Frostrun

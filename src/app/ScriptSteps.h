@@ -132,5 +132,7 @@ const std::vector<ScriptStepRow>& UiScriptSteps();
 const std::vector<ScriptStepRow>& GameScriptSteps();
 // A run: waiting for a screen, the rider, held steering and drags, and the run's dump.
 const std::vector<ScriptStepRow>& RunScriptSteps();
+// The run's screens: showing them, filling the level-complete screen, the HUD's pop-ups.
+const std::vector<ScriptStepRow>& ScreenScriptSteps();
 
 } // namespace Frostrun

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipSynth.h"
@@ -563,6 +564,104 @@ ClipPtr MakeMusicGameOver() {
     return ToClip("music_gameover", BED_RATE, bed.Output(), 0.65f);
 }
 
+
+// ---------------------------------------------------------------------------
+// Run screens: take-off grades, countdown, stars, confetti, the score bar
+
+// A soft sine blip with a few harmonics, for the screens' short cues.
+void AddBlip(Buffer& b, int rate, double startSeconds, double seconds, double hz, float amp) {
+    const int begin = Samples(startSeconds, rate);
+    const int length = std::min<int>(Samples(seconds, rate), static_cast<int>(b.size()) - begin);
+    Osc f1(hz, rate), f2(hz * 2.0, rate), f3(hz * 3.0, rate);
+    for (int i = 0; i < length; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double release = std::min(1.0, (length - i) / (0.015 * rate));
+        const float env = AttackDecay(t, 0.004, seconds * 0.45) * static_cast<float>(release);
+        b[begin + i] += amp * env * (f1.Next() + 0.3f * f2.Next() + 0.12f * f3.Next());
+    }
+}
+
+ClipPtr MakeArpeggio(const char* name, std::initializer_list<int> notes, double step, double each, float peak) {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(step * static_cast<double>(notes.size()) + each + 0.05, rate)), 0.0f);
+    int k = 0;
+    for (int note : notes) AddBlip(b, rate, step * k++, each, MidiHz(note), 1.0f);
+    FadeTail(b, 0.02, rate);
+    return ToClip(name, rate, b, peak);
+}
+
+// A sinking buzz: the take-off missed.
+ClipPtr MakePopupMiss() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.42, rate)), 0.0f);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double hz = 330.0 * std::pow(0.5, t / 0.4);
+        const float env = AttackDecay(t, 0.006, 0.16);
+        const double saw = 2.0 * (phase / TWO_PI - std::floor(phase / TWO_PI + 0.5));
+        b[i] = env * static_cast<float>(0.6 * std::sin(phase) + 0.3 * saw);
+        phase += TWO_PI * hz / rate;
+    }
+    FadeTail(b, 0.03, rate);
+    return ToClip("popup_miss", rate, b, 0.55f);
+}
+
+// A countdown number's tick, and the bright "go" of the last one.
+ClipPtr MakeCountdownTick() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.22, rate)), 0.0f);
+    AddBlip(b, rate, 0.0, 0.16, MidiHz(76), 1.0f);  // E5
+    FadeTail(b, 0.02, rate);
+    return ToClip("countdown", rate, b, 0.6f);
+}
+
+ClipPtr MakeCountdownGo() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.6, rate)), 0.0f);
+    AddBlip(b, rate, 0.0, 0.5, MidiHz(88), 1.0f);   // E6
+    AddBlip(b, rate, 0.0, 0.5, MidiHz(83), 0.6f);   // B5
+    FadeTail(b, 0.05, rate);
+    return ToClip("countdown_go", rate, b, 0.6f);
+}
+
+// The second-chance countdown: a dry tick once a second (looped).
+ClipPtr MakeTickLoop() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(1.0, rate)), 0.0f);
+    AddBlip(b, rate, 0.0, 0.06, 1760.0, 1.0f);
+    return ToClip("tick_loop", rate, b, 0.45f);
+}
+
+// A rising hum for the score bar; its pitch follows the bar (looped).
+ClipPtr MakeScoreBar() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.5, rate)), 0.0f);
+    Osc a(440.0, rate), c(660.0, rate), d(880.0, rate);
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] = a.Next() + 0.35f * c.Next() + 0.15f * d.Next();
+    return ToClip("scorebar", rate, b, 0.35f);
+}
+
+// A little crowd "whoo": a rising vowel-ish tone with breath.
+ClipPtr MakeCheer() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.6, rate)), 0.0f);
+    Noise noise(0xCEE5u);
+    Svf formant;
+    double phase = 0.0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double hz = 380.0 + 220.0 * std::min(1.0, t / 0.25);
+        formant.Set(900.0 + 500.0 * std::min(1.0, t / 0.3), 2.0, rate);
+        const float env = AttackDecay(t, 0.04, 0.25);
+        const float voice = static_cast<float>(std::sin(phase) + 0.4 * std::sin(2.0 * phase));
+        b[i] = env * (0.7f * voice + 0.4f * formant.Process(noise.Next()).band);
+        phase += TWO_PI * hz / rate;
+    }
+    FadeTail(b, 0.05, rate);
+    return ToClip("cheer", rate, b, 0.5f);
+}
+
 } // namespace
 
 void GameSounds::Register() {
@@ -602,6 +701,17 @@ void GameSounds::Register() {
     ClipSynth::Register("music_selection", true, MakeMusicSelection);
     ClipSynth::Register("music_gameplay", true, MakeMusicGameplay);
     ClipSynth::Register("music_gameover", true, MakeMusicGameOver);
+    ClipSynth::Register("popup_ok", false, [] { return MakeArpeggio("popup_ok", {72, 76}, 0.07, 0.16, 0.5f); });
+    ClipSynth::Register("popup_great", false, [] { return MakeArpeggio("popup_great", {72, 76, 79}, 0.065, 0.18, 0.55f); });
+    ClipSynth::Register("popup_perfect", false,
+                        [] { return MakeArpeggio("popup_perfect", {72, 76, 79, 84}, 0.06, 0.24, 0.6f); });
+    ClipSynth::Register("popup_miss", false, MakePopupMiss);
+    ClipSynth::Register("countdown", false, MakeCountdownTick);
+    ClipSynth::Register("countdown_go", false, MakeCountdownGo);
+    ClipSynth::Register("tick_loop", true, MakeTickLoop);
+    ClipSynth::Register("scorebar", true, MakeScoreBar);
+    ClipSynth::Register("star", false, [] { return MakeArpeggio("star", {84, 91}, 0.05, 0.3, 0.55f); });
+    ClipSynth::Register("cheer", false, MakeCheer);
 }
 
 } // namespace Frostrun

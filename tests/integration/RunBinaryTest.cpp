@@ -40,7 +40,8 @@ protected:
 };
 
 TEST_F(RunBinary, TheSameScriptSeedAndStepGiveTheSameRun) {
-    const std::string script = "level 1 2\nwait-state Game 10\naxis 0.15\nwait 1.5\naxis -0.15\npress Jump\nframes 2\n"
+    // The course starts after the 3-2-1-go countdown (2.8 s).
+    const std::string script = "level 1 2\nwait-state Game 10\nwait 3\naxis 0.15\nwait 1.5\naxis -0.15\npress Jump\nframes 2\n"
                                "release Jump\nwait 1.5\naxis 0\nwait 2\ndump run run.json\nquit\n";
     const Engine::Json first = Ride("first", script, "--fixed-dt 0.0166667 --seed 7");
     const Engine::Json second = Ride("second", script, "--fixed-dt 0.0166667 --seed 7");
@@ -52,7 +53,9 @@ TEST_F(RunBinary, TheSameScriptSeedAndStepGiveTheSameRun) {
 TEST_F(RunBinary, AHeldSteeringRidesTheSameDistanceAtThirtyAndOneHundredTwentyFramesPerSecond) {
     // Frames, not seconds, so both runs last exactly the same game time (5 s).
     auto script = [](int fps) {
-        return "level 1 2\nwait-state Game 10\naxis 0.15\nframes " + std::to_string(fps * 3 / 2) +
+        // The course starts after the 3-2-1-go countdown (2.8 s).
+        return "level 1 2\nwait-state Game 10\nframes " + std::to_string(fps * 3) + "\naxis 0.15\nframes " +
+               std::to_string(fps * 3 / 2) +
                "\naxis -0.15\nframes " + std::to_string(fps * 3 / 2) + "\naxis 0\nframes " + std::to_string(fps * 2) +
                "\ndump run run.json\nquit\n";
     };

@@ -9,7 +9,8 @@ namespace Engine {
 
 UiSprite UiSpriteFromName(std::string_view name) {
     static constexpr std::string_view NAMES[] = {"none", "roundedPanel", "circle", "coin", "star", "lock",
-                                                 "arrow", "play", "pause", "gear", "speaker"};
+                                                 "arrow", "play", "pause", "gear", "speaker",
+                                                 "heart", "trophy", "flip", "cross"};
     for (int i = 0; i < static_cast<int>(UiSprite::COUNT); ++i)
         if (NAMES[i] == name) return static_cast<UiSprite>(i);
     return UiSprite::None;
@@ -124,6 +125,28 @@ float ShapeRasterizer::Distance(UiSprite sprite, float x, float y) {
         float outer = Intersect(Ring(p, {0.5f, 0.5f}, 0.33f, 0.06f), 0.6f - p.x);
         return Union(cone, Union(inner, outer));
     }
+    case UiSprite::Heart: {
+        float lobes = Union(Circle(p, {0.32f, 0.36f}, 0.2f), Circle(p, {0.68f, 0.36f}, 0.2f));
+        static const Vec2 v[] = {{0.13f, 0.43f}, {0.87f, 0.43f}, {0.5f, 0.88f}};
+        return Union(lobes, Polygon(p, v));
+    }
+    case UiSprite::Trophy: {
+        float cup = Intersect(Circle(p, {0.5f, 0.2f}, 0.3f), 0.2f - p.y); // the bowl below the rim (y runs down)
+        float rim = RoundedBox(p, {0.5f, 0.2f}, {0.3f, 0.06f}, 0.02f);
+        float handles = Union(Ring(p, {0.2f, 0.3f}, 0.11f, 0.05f), Ring(p, {0.8f, 0.3f}, 0.11f, 0.05f));
+        float stem = RoundedBox(p, {0.5f, 0.64f}, {0.05f, 0.14f}, 0.02f);
+        float base = RoundedBox(p, {0.5f, 0.84f}, {0.22f, 0.07f}, 0.03f);
+        return Union(Union(Union(cup, rim), handles), Union(stem, base));
+    }
+    case UiSprite::Flip: {
+        float upper = Intersect(Ring(p, {0.5f, 0.5f}, 0.3f, 0.09f), 0.42f - p.y);
+        float lower = Intersect(Ring(p, {0.5f, 0.5f}, 0.3f, 0.09f), p.y - 0.58f);
+        static const Vec2 a[] = {{0.66f, 0.34f}, {0.94f, 0.34f}, {0.8f, 0.56f}};
+        static const Vec2 b[] = {{0.06f, 0.66f}, {0.34f, 0.66f}, {0.2f, 0.44f}};
+        return Union(Union(upper, lower), Union(Polygon(p, a), Polygon(p, b)));
+    }
+    case UiSprite::Cross:
+        return Union(Segment(p, {0.2f, 0.2f}, {0.8f, 0.8f}, 0.09f), Segment(p, {0.8f, 0.2f}, {0.2f, 0.8f}, 0.09f));
     case UiSprite::COUNT:
         break;
     }

@@ -18,6 +18,10 @@ enum class UiSprite {
     Pause,
     Gear,
     Speaker,
+    Heart,
+    Trophy,
+    Flip,         // two arrows turning round: swap the view
+    Cross,
     COUNT
 };
 

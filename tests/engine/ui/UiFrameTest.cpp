@@ -91,7 +91,8 @@ TEST(UiFrame, SpritesAreDrawnOnceWithSoftEdges) {
     const Engine::UiSprite sprites[] = {Engine::UiSprite::Circle, Engine::UiSprite::Coin,  Engine::UiSprite::Star,
                                         Engine::UiSprite::Lock,   Engine::UiSprite::Arrow, Engine::UiSprite::Play,
                                         Engine::UiSprite::Pause,  Engine::UiSprite::Gear,  Engine::UiSprite::Speaker,
-                                        Engine::UiSprite::RoundedPanel};
+                                        Engine::UiSprite::RoundedPanel, Engine::UiSprite::Heart, Engine::UiSprite::Trophy,
+                                        Engine::UiSprite::Flip,   Engine::UiSprite::Cross};
     const int size = Engine::UiSpriteAtlas::SPRITE_SIZE;
     for (Engine::UiSprite sprite : sprites) {
         SCOPED_TRACE(static_cast<int>(sprite));

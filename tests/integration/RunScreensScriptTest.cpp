@@ -1,0 +1,61 @@
+// The run's screens driven from a script in the real binary: the HUD's grade
+// pop-ups, the level-complete count-up, the pause menu's confirmation, and the
+// malformed screen steps.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "integration/HeadlessGame.h"
+
+namespace {
+
+using FrostrunTest::HeadlessRun;
+
+TEST_F(HeadlessRun, ScriptsShowTheRunsScreensAndPressTheirButtons) {
+    const std::string script = R"(frames 30
+screen show hud
+hud popup MISS
+expect active UICanvas/HUD/Popups/Bad
+expect label UICanvas/HUD/Popups/Bad missed the jump!
+hud text PopupPerfect 3 Slalom Start!
+expect active UICanvas/HUD/Popups/Perfect
+expect label UICanvas/HUD/Popups/Perfect Slalom Start!
+screen hide hud
+screen scores 2600 1000 2000 3000 4000 1800 1
+frames 80
+expect label UICanvas/LevelComplete/Panel/ScoreArea/NewScore 2,600
+expect label UICanvas/LevelComplete/Panel/PrevHigh/Value 1800
+expect active UICanvas/LevelComplete/Panel/Stars/Star1
+screen hide levelcomplete
+screen show pause
+click UICanvas/PauseMenu/Panel/ButtonRestart
+expect label UICanvas/ModalDialog(Clone)/Panel/Title restart?
+click UICanvas/ModalDialog(Clone)/Panel/ButtonCancel
+expect active UICanvas/PauseMenu/Panel/ButtonResume
+)";
+    FrostrunTest::RunResult r = Run(script);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("script: 9 passed, 0 failed"), std::string::npos) << r.output;
+}
+
+TEST_F(HeadlessRun, MalformedScreenStepsNameTheirLine) {
+    struct Case {
+        const char* name;
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"an unknown screen", "screen show shop", "screen show needs one of hud, pause"},
+        {"an unknown grade", "hud popup SUPER", "hud popup needs one of OK, GOOD, PERFECT, MISS"},
+        {"an unknown style", "hud text Loud 2 hi", "hud text needs a style"},
+        {"scores short of numbers", "screen scores 10 20", "screen scores needs SCORE STAR1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrostrunTest::RunResult r = Run(std::string("frames 1\n") + c.line + "\n");
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find(":2:"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.why), std::string::npos) << r.output;
+    }
+}
+
+} // namespace
