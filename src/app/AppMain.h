@@ -29,6 +29,8 @@ namespace Frostrun {
 class AssetLoader;
 class GameDataLoader;
 class GameWorld;
+class uiBASE;
+class uiPauseMenu;
 class GameInit;
 class GameMap;
 class GameMetrics;
@@ -248,6 +250,9 @@ private:
     // Whether the screen a state shows exists yet (the menus and services bring theirs).
     bool HasScreenFor(State state) const;
     void PlayOn();
+    // Shows or hides one of the run's screens; nothing when the scene has none.
+    static void ShowScreen(uiBASE* screen, bool bShow);
+    void OfferPauseButtons(uiPauseMenu& pause) const;
     // The level builder's sources: the world map, the catalogue and the server as they are now.
     void WireLevelBuilder();
     // The treadmill's sources after a data load (null pool: before the old one goes).

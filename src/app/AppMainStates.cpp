@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiButton.h"
 #include "content/ObjectPool.h"
 #include "platform/PreferenceStore.h"
 #include "progression/GameMap.h"
@@ -16,6 +17,16 @@
 #include "run/GameMetrics.h"
 #include "run/GameWorld.h"
 #include "run/RunHud.h"
+#include "app/RunScreens.h"
+#include "progression/WorldInfo.h"
+#include "ui/uiDebug.h"
+#include "ui/uiFTUE.h"
+#include "ui/uiGameOverExtraTry.h"
+#include "ui/uiLevelCompleteScreen.h"
+#include "ui/uiOverlayDeath.h"
+#include "ui/uiPauseMenu.h"
+#include "ui/uiTutorialDialog.h"
+#include "ui/uiWidgetAnimatedFX.h"
 #include "toolbox/GameInit.h"
 
 namespace Frostrun {
@@ -156,6 +167,13 @@ void AppMain::cbLevelSelect() {
 
 void AppMain::cbStartNewGame() {
     GameWorld* world = gameWorld();
+    if (RunScreens* screens = Screens()) {
+        ShowScreen(screens->PauseMenu(), false);
+        ShowScreen(screens->GameOverScreen(), false);
+        ShowScreen(screens->LevelComplete(), false);
+        if (uiOverlayDeath* death = screens->DeathOverlay())
+            death->gameObject()->SetActive(world && world->IsCurrentWorldLevelEndless());
+    }
     if (world) world->gameObject()->SetActive(true);
     if (world && world->Hud()) world->Hud()->EnableGameHUD(true);
     if (Engine::GameObject* background = gameObject()->GetScene().Find(BACKGROUND_PATH)) background->SetActive(false);
@@ -166,25 +184,50 @@ void AppMain::cbStartNewGame() {
 
 void AppMain::cbPauseGame() {
     if (GameWorld* world = gameWorld(); world && world->Hud()) world->Hud()->EnableGameHUD(false);
+    if (RunScreens* screens = Screens()) {
+        if (uiDebug* debug = screens->DebugScreen()) debug->gameObject()->SetActive(false);
+        ShowScreen(screens->PauseMenu(), true);
+        if (uiPauseMenu* pause = screens->PauseMenu()) OfferPauseButtons(*pause);
+    }
     PauseGame(true);
 }
 
 void AppMain::cbUnpauseGame() {
+    if (RunScreens* screens = Screens()) ShowScreen(screens->PauseMenu(), false);
     if (GameWorld* world = gameWorld(); world && world->Hud()) world->Hud()->EnableGameHUD(true);
     PauseGame(false);
 }
 
-void AppMain::cbGameOptions() {}
-void AppMain::cbControlOptions() {}
-void AppMain::cbOptionsToPause() {}
-void AppMain::cbDebug() {}
+void AppMain::cbGameOptions() {
+    if (RunScreens* screens = Screens()) ShowScreen(screens->PauseMenu(), false);
+}
+void AppMain::cbControlOptions() {
+    if (RunScreens* screens = Screens()) ShowScreen(screens->PauseMenu(), false);
+}
+void AppMain::cbOptionsToPause() {
+    if (RunScreens* screens = Screens()) ShowScreen(screens->PauseMenu(), true);
+}
+void AppMain::cbDebug() {
+    if (RunScreens* screens = Screens()) {
+        ShowScreen(screens->PauseMenu(), false);
+        if (uiDebug* debug = screens->DebugScreen()) debug->gameObject()->SetActive(true);
+    }
+    if (GameWorld* world = gameWorld(); world && world->Hud()) world->Hud()->EnableGameHUD(false);
+}
 void AppMain::cbLanguageSelect() {}
-void AppMain::cbTutorialShow() { PauseGame(true); }
-void AppMain::cbTutorialHide() { PauseGame(false); }
+void AppMain::cbTutorialShow() {
+    PauseGame(true);
+    if (RunScreens* screens = Screens()) ShowScreen(screens->TutorialDialog(), true);
+}
+void AppMain::cbTutorialHide() {
+    if (RunScreens* screens = Screens()) ShowScreen(screens->TutorialDialog(), false);
+    PauseGame(false);
+}
 
 void AppMain::cbContinueGame() {
     if (mMetrics) mMetrics->ResetMetrics(GameMetrics::MetricContainer::WAYPOINT, false);
     GameWorld* world = gameWorld();
+    if (RunScreens* screens = Screens()) ShowScreen(screens->GameOverScreen(), false);
     if (world && world->Hud()) {
         world->Hud()->EnableGameHUD(true);
         world->Hud()->ResetHud();
@@ -202,7 +245,14 @@ void AppMain::cbGameOver() {
         return;
     }
     PauseGame(false);
-    if (world && world->Hud()) world->Hud()->EnableGameHUD(false);
+    if (world && world->Hud()) {
+        world->Hud()->EnableGameHUD(false);
+        world->Hud()->ShowDeathOverlay(false);
+    }
+    if (RunScreens* screens = Screens()) {
+        ShowScreen(screens->GameOverScreen(), true);
+        if (uiGameOverExtraTry* offer = screens->GameOverScreen()) offer->BuildDialog();
+    }
 }
 
 void AppMain::cbLevelComplete() {
@@ -212,6 +262,19 @@ void AppMain::cbLevelComplete() {
         world->Hud()->ShowDeathOverlay(false);
     }
     ScoreCompletedLevel();
+    RunScreens* screens = Screens();
+    if (screens) ShowScreen(screens->GameOverScreen(), false);
+    if (uiLevelCompleteScreen* complete = screens ? screens->LevelComplete() : nullptr) {
+        ShowScreen(complete, true);
+        complete->Reset();
+        if (mLastResult) {
+            const LevelInfo* level = mGameMap ? mGameMap->GetLevel(mLastResult->level.WorldId, mLastResult->level.LevelId) : nullptr;
+            const WorldInfo* worldInfo = mGameMap ? mGameMap->GetWorld(mLastResult->level.WorldId) : nullptr;
+            complete->SetLabels(worldInfo ? worldInfo->Name() : "", level ? level->Name() : "", mLastResult->level.LevelId);
+            complete->SetScores(mLastResult->score, level ? level->StarLevels() : std::array<int32_t, 3>{},
+                                level ? level->TrophyScore() : 0, mLastResult->bNewHighScore, mLastResult->previousHighScore);
+        }
+    }
     PlayMusic(Track::SelectionScreen);
 }
 
@@ -246,11 +309,17 @@ void AppMain::cbReturnLevelComplete() {
         world->Hud()->EnableGameHUD(false);
         world->Hud()->ShowDeathOverlay(false);
     }
+    if (RunScreens* screens = Screens()) {
+        ShowScreen(screens->GameOverScreen(), false);
+        ShowScreen(screens->LevelComplete(), true);
+    }
     PlayMusic(Track::SelectionScreen);
 }
 
 void AppMain::cbLevelCompleteDone() {
     using MC = GameMetrics::MetricContainer;
+    if (RunScreens* screens = Screens())
+        if (uiWidgetAnimatedFX* confetti = screens->Confetti()) confetti->HideConfetti();
     int rated = 0, rateSessions = 0, crossPromo = 0, needed = 0;
     if (mMetrics) {
         rated = mMetrics->GetValue<int>(MC::MAIN, "GameRated");
@@ -283,6 +352,14 @@ void AppMain::cbViewCrossPromoAd() { PauseGame(true); }
 // controller stops, and the HUD and its countdown are gone.
 void AppMain::LeaveRun() {
     GameWorld* world = gameWorld();
+    if (RunScreens* screens = Screens()) {
+        ShowScreen(screens->PauseMenu(), false);
+        ShowScreen(screens->GameOverScreen(), false);
+        ShowScreen(screens->LevelComplete(), false);
+        ShowScreen(screens->TutorialDialog(), false);
+        if (uiFTUE* ftue = screens->FTUEOverlay()) ftue->gameObject()->SetActive(false);
+        if (uiDebug* debug = screens->DebugScreen()) debug->gameObject()->SetActive(false);
+    }
     if (world && world->Hud()) {
         world->Hud()->ResetCountdown();
         world->Hud()->EnableGameHUD(false);
@@ -299,6 +376,24 @@ void AppMain::PlayOn() {
     const LevelInfo* level = world ? world->CurrentLevelInfo() : nullptr;
     if (!world || !level || level->Tag() == GameWorld::LEVEL_TUTORIAL_TAG) PlayLevel();
     else SetCurrentWorldAndLevel(world->CurrentWorldAndLevel().WorldId, world->CurrentWorldAndLevel().LevelId);
+}
+
+// The pause menu offers only ways that lead somewhere: the options, controls,
+// level select and main menu come with their screens; the tuning screen is a
+// developer's (--developer).
+void AppMain::OfferPauseButtons(uiPauseMenu& pause) const {
+    auto offer = [](Engine::UiButton* button, bool bOn) {
+        if (button) button->gameObject()->SetActive(bOn);
+    };
+    offer(pause.btnOptions, HasScreenFor(State::GameOptions));
+    offer(pause.btnControlOptions, HasScreenFor(State::ControlOptions));
+    offer(pause.btnLevelSelect, HasScreenFor(State::CharSelect));
+    offer(pause.btnExit, HasScreenFor(State::MainMenu));
+    pause.ShowDebugButton(AppServices::Current().bDeveloper);
+}
+
+void AppMain::ShowScreen(uiBASE* screen, bool bShow) {
+    if (screen) screen->UISetActive(bShow);
 }
 
 bool AppMain::HasScreenFor(State state) const {

@@ -32,6 +32,7 @@ struct AppServices {
     std::optional<uint32_t> seed; // --seed: deterministic randomness
     std::string serverUrl;        // --server: game-data server base; empty = the built-in default
     std::string probeUrl;         // --probe-url: connectivity probe; empty = the server base
+    bool bDeveloper = false;      // --developer: the pause menu offers the tuning screen
 
     static AppServices& Current();
 };

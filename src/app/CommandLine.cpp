@@ -19,7 +19,7 @@ const char* CommandLine::Usage() {
     return "usage: frostrun [--headless] [--data-dir DIR] [--assets DIR] [--fixed-dt SECONDS] [--seed N]\n"
            "                [--frames N] [--language NAME] [--script FILE] [--stats FILE]\n"
            "                [--server URL] [--probe-url URL] [--net-timeout SECONDS]\n"
-           "                [--window WIDTHxHEIGHT] [--scene boot|game|gallery|showroom|characters] [--version]\n"
+           "                [--developer] [--window WIDTHxHEIGHT] [--scene boot|game|gallery|showroom|characters] [--version]\n"
            "       frostrun [--headless --frames N] --level FILE   (fly along a level file)\n"
            "       frostrun --play WORLD:LEVEL|next [--autopilot]   (straight into a run; next: the tutorial\n"
            "                first, then the main level)\n"
@@ -87,6 +87,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             out.play = std::make_pair(world, level);
         } else if (flag == "--autopilot") {
             out.bAutopilot = true;
+        } else if (flag == "--developer") {
+            out.bDeveloper = true;
         } else if (flag == "--check-level") {
             while (i + 1 < args.size() && !args[i + 1].starts_with("--")) out.checkLevelFiles.push_back(args[++i]);
             if (out.checkLevelFiles.empty()) {

@@ -33,6 +33,7 @@ struct CommandLine {
     std::optional<std::pair<int32_t, int32_t>> play; // --play WORLD:LEVEL: straight into a run of that level
     bool bPlayNext = false;            // --play next: the level the game plays (the tutorial first)
     bool bAutopilot = false;           // --autopilot: a bot rides (soak tests, benchmarks, designers)
+    bool bDeveloper = false;           // --developer: the pause menu's debug button leads to the tuning screen
     std::vector<std::string> checkLevelFiles; // --check-level: check these level files and exit
 
     // Fills `out`; returns false with `error` set for an unknown flag or a bad value.

@@ -317,7 +317,8 @@ int GameApp::Run(const CommandLine& options) {
                                             .clock = &clock,
                                             .seed = options.seed,
                                             .serverUrl = options.serverUrl,
-                                            .probeUrl = options.probeUrl});
+                                            .probeUrl = options.probeUrl,
+                                            .bDeveloper = options.bDeveloper});
     // Every way out frees the scene first, while the services it uses still exist.
     ScopeExit freeScene([&tweens, &runtimeOwner] {
         tweens.reset();
