@@ -48,6 +48,7 @@
 #include "run/EndGate.h"
 #include "run/GameWorld.h"
 #include "run/Waypoint.h"
+#include "ui/uiBackKey.h"
 #include "track/BreakableEffectReplace.h"
 #include "track/BreakableExplode.h"
 #include "track/ColliderGameplayData.h"
@@ -163,6 +164,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<TreadmillObjPositionReset>("TreadmillObjPositionReset");
     ComponentRegistry::Register<Waypoint>("Waypoint");
     ComponentRegistry::Register<GameWorld>("GameWorld");
+    ComponentRegistry::Register<uiBackKey>("uiBackKey");
     ComponentRegistry::Register<EndGate>("EndGate");
     ComponentRegistry::Register<SimpleGameTimer>("SimpleGameTimer");
     ComponentRegistry::Register<SoundBank>("SoundBank");
