@@ -14,6 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "platform/PreferenceStore.h"
@@ -418,8 +420,35 @@ void GameWorld::MapInput() {
         if (mbBackView) a->ControlTrickForward(TRICK_INTENSITY); else a->ControlTrickBackward(TRICK_INTENSITY);
     }
 
-    if (bJump) a->Jump(Engine::Vec2{0, 0});
+    // A jump pressed while coming down is kept for a moment: landing within
+    // JUMP_BUFFER_SECONDS jumps at once instead of turning the press into a trick.
+    const float y = a->gameObject()->GetTransform().Position().y;
+    const bool bDescending = bInAir && y < mLastRiderY;
+    mLastRiderY = y;
+    const double now = Engine::Time::Time();
+    if (bJump && bDescending && NearLanding(*a)) mJumpPressedAt = now;
+    else if (bJump) a->Jump(Engine::Vec2{0, 0});
+    if (mJumpPressedAt >= 0.0) {
+        if (now - mJumpPressedAt > JUMP_BUFFER_SECONDS) mJumpPressedAt = -1.0;
+        else if (!bInAir && !a->IsJumping()) { // down, and the old jump has ended
+            mJumpPressedAt = -1.0;
+            a->Jump(Engine::Vec2{0, 0});
+        }
+    }
     if ((mapper && mapper->GetTriggerDown(Control::Crouch)) || (bTrickBackward && !bInAir)) a->Crouch();
+}
+
+// Coming down this close to the snow, the rider lands within the jump buffer
+// (it falls at about 20 units a second); one ray, only on the frame of a press.
+bool GameWorld::NearLanding(const Avatar& rider) const {
+    Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Current();
+    if (!physics) return false;
+    const Engine::Vec3 p = rider.gameObject()->GetTransform().Position();
+    Engine::RaycastHit hit;
+    if (!physics->Raycast({p.x, Avatar::RAYCAST_HEIGHT, p.z}, {0, -1, 0}, hit, Engine::PhysicsWorld::MAX_RAY_DISTANCE,
+                          Engine::PhysicsLayers::Mask({Avatar::GROUND_LAYER})))
+        return false;
+    return p.y - hit.point.y <= LANDING_BUFFER_HEIGHT;
 }
 
 // ---------------------------------------------------------------------------

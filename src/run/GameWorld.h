@@ -53,6 +53,8 @@ public:
     static constexpr float TRICK_INTENSITY = 0.8f;
     static constexpr float CRASH_SHAKE_STRENGTH = 0.5f; // metres
     static constexpr float CRASH_SHAKE_SECONDS = 0.45f;
+    static constexpr double JUMP_BUFFER_SECONDS = 0.1; // a jump pressed this soon before landing is kept
+    static constexpr float LANDING_BUFFER_HEIGHT = 2.0f; // metres above the snow: 0.1 s of the fall
 
     GameWorld();
     ~GameWorld() override;
@@ -175,6 +177,7 @@ private:
     Engine::Routine ContinueRoutine();
     void ContrainPlayerToWorld();
     void MapInput();
+    bool NearLanding(const Avatar& rider) const;
     void SelectCameraPreset(int index);
     void SetPresetsMirroring();
     CameraLookAndFollowPresets* Presets() const;
@@ -198,6 +201,8 @@ private:
     int numRetry = DEFAULT_NUM_RETRY;
     int numFinalChance = NUM_FINAL_CHANCES;
     float mStartDist = 0.0f;
+    float mLastRiderY = 0.0f;      // the rider's height last frame: rising or coming down
+    double mJumpPressedAt = -1.0;  // game time of a jump kept for the landing; -1: none
     int camIndexDEFAULT = 0;
     int camIndexDEATH_BY_PIT = 0;
     int camIndexFINISH_LINE = 0;

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "app/GameSceneFixture.h"
 #include "app/LevelStart.h"
 #include "engine/core/Log.h"
+#include "engine/host/Host.h"
+#include "engine/input/Input.h"
 #include "platform/PreferenceStore.h"
 #include "rider/Avatar.h"
 #include "run/GameMetrics.h"
@@ -208,6 +212,60 @@ TEST_F(RunController, AMidAirDeathThenAContinueAndAJumpRideOn) {
     EXPECT_TRUE(rider->CheckStatus(Frostrun::AVATAR_STATE_ALIVE));
     const Engine::Vec3 p = rider->gameObject()->GetTransform().Position();
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
+TEST_F(RunController, AJumpPressedJustBeforeLandingIsKeptAndOneHighUpIsATrick) {
+    StartRun(1, 2, true);
+    // The keyboard the run controller reads; a press lands where input events do,
+    // at the start of the next frame.
+    struct KeyHost : Engine::Host {
+        std::function<void()> pending;
+        void PollEvents(Engine::Runtime&) override {
+            if (pending) std::exchange(pending, {})();
+        }
+        void Present() override {}
+        bool IsHeadless() const override { return true; }
+    } host;
+    Engine::Input input;
+    runtime->SetHost(&host);
+    Frostrun::Avatar* rider = world->avatar();
+    ASSERT_NE(rider, nullptr);
+    for (int i = 0; i < 600 && rider->FullBreaks(); ++i) Step(1);
+    ASSERT_FALSE(rider->FullBreaks()) << "the countdown never ended";
+    Seconds(0.5f);
+    auto pressJump = [&] {
+        host.pending = [&] { input.PressButton("Jump"); };
+        Step(1);
+        host.pending = [&] { input.ReleaseButton("Jump"); };
+    };
+
+    // High up: the press is a trick, as ever.
+    rider->Jump(Engine::Vec2{0, 0});
+    Step(12); // rising
+    pressJump();
+    EXPECT_TRUE(rider->CheckStatus(Frostrun::AVATAR_STATE_TRICK)) << "a press in the air spins a trick";
+    for (int i = 0; i < 300 && rider->CheckStatus(Frostrun::AVATAR_STATE_IN_AIR); ++i) Step(1);
+    Seconds(0.5f);
+
+    // Coming down a hair above the snow: the press waits for the landing and jumps.
+    rider->Jump(Engine::Vec2{0, 0});
+    Step(2);
+    float lastY = rider->gameObject()->GetTransform().Position().y;
+    for (int i = 0; i < 300; ++i) {
+        Step(1);
+        const float y = rider->gameObject()->GetTransform().Position().y;
+        if (y < lastY && y < 0.8f) break;
+        lastY = y;
+    }
+    ASSERT_TRUE(rider->CheckStatus(Frostrun::AVATAR_STATE_IN_AIR)) << "coming down, still in the air";
+    pressJump();
+    EXPECT_FALSE(rider->CheckStatus(Frostrun::AVATAR_STATE_TRICK)) << "no spin this close to the snow";
+    int frames = 0;
+    for (; frames < 30 && rider->CheckStatus(Frostrun::AVATAR_STATE_IN_AIR); ++frames) Step(1);
+    EXPECT_LT(frames, 6) << "the rider landed within the buffer";
+    Step(2);
+    EXPECT_TRUE(rider->IsJumping()) << "the kept press jumped on landing";
+    runtime->SetHost(nullptr);
 }
 
 TEST_F(RunController, GodModeKeepsTheRiderFromTheApplicationsGameOverOnly) {
