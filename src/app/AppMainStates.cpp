@@ -337,9 +337,10 @@ void AppMain::cbLevelCompleteDone() {
         TriggerAppState(Command::ViewCrossPromoAd, false);
     } else {
         cbCharSelect();
-        if (!HasScreenFor(State::CharSelect)) PlayOn();
     }
+    // Only once the run is cleaned up (cbCharSelect did), and before another starts.
     if (mbDeleteObjectsAfterLevel && mObjectPool) mObjectPool->DestroyAll();
+    if (!bRate && !bCrossPromo && !HasScreenFor(State::CharSelect)) PlayOn();
 }
 
 void AppMain::cbRateGame() { PauseGame(true); }

@@ -130,22 +130,32 @@ bool GameWorld::SetCurrentWorldAndLevel(int32_t worldId, int32_t levelId, const 
     AppMain* app = App();
     mCurrWorldAndLevel = {worldId, levelId};
     mCurrentLevelInfo = app && app->GameMap() ? app->GameMap()->GetLevel(worldId, levelId) : nullptr;
-    if (Platform::PreferenceStore* prefs = PlayerPrefUtils::Prefs()) {
-        prefs->SetInt(PlayerPrefUtils::CURR_SELECTED_WORLD_ID_KEY, worldId);
-        prefs->SetInt(PlayerPrefUtils::CURR_SELECTED_LEVEL_ID_KEY, levelId);
-    }
     InfiniteTreadmill* treadmill = Treadmill();
     if (treadmill && !treadmill->SetupSpeedFromCharacter(mCharacterGuid)) {
         if (!treadmill->SetupSpeedFromLevelFile(worldId, levelId)) treadmill->MaxSpeed = treadmill->DefaultMaxSpeed;
     }
     LevelBuilder* builder = app ? app->LevelBuilder() : nullptr;
     const bool bLoaded = builder && (levelData ? builder->LoadLevel(worldId, levelId, levelData) : builder->LoadLevel(worldId, levelId));
+    // Remembered as the player's choice only once it has loaded.
+    if (Platform::PreferenceStore* prefs = bLoaded ? PlayerPrefUtils::Prefs() : nullptr) {
+        prefs->SetInt(PlayerPrefUtils::CURR_SELECTED_WORLD_ID_KEY, worldId);
+        prefs->SetInt(PlayerPrefUtils::CURR_SELECTED_LEVEL_ID_KEY, levelId);
+    }
     if (app) app->TriggerAppState(bLoaded ? AppCommand::New : AppCommand::Back, false);
     return bLoaded;
 }
 
+// Control is lost (a death, a new run): the steering goes back to straight,
+// whatever the pad last said.
+void GameWorld::ReleaseSteering() {
+    if (InputMapper* mapper = App() ? App()->InputMapping() : nullptr)
+        mapper->SimulateAxisInput(InputMapper::Control::Steering, 0.0f);
+    mJumpPressedAt = -1.0;
+}
+
 void GameWorld::Restart() {
     ResetNumRetries();
+    ReleaseSteering();
     numFinalChance = NUM_FINAL_CHANCES;
     if (InfiniteTreadmill* treadmill = Treadmill()) {
         AppMain* app = App();
@@ -268,6 +278,7 @@ void GameWorld::GameOver(bool bLevelPassed, DeathCollisionType deathType) {
                           (mbSecondChanceAtDeath ? ", free retry" : ""));
     }
     SetEnablePlayerControl(false);
+    ReleaseSteering();
     if (Avatar* a = avatar()) {
         a->KillPlayerSetup(mGameOverState, deathType);
         a->ResetDirectionalForces();

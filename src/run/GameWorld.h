@@ -178,6 +178,7 @@ private:
     void ContrainPlayerToWorld();
     void MapInput();
     bool NearLanding(const Avatar& rider) const;
+    void ReleaseSteering();
     void SelectCameraPreset(int index);
     void SetPresetsMirroring();
     CameraLookAndFollowPresets* Presets() const;

@@ -20,6 +20,8 @@
 #include "run/GameWorld.h"
 #include "run/HighScoreManager.h"
 #include "toolbox/PlayerPrefUtils.h"
+#include "track/InfiniteTreadmill.h"
+#include "track/TreadMillChunk.h"
 
 namespace {
 
@@ -266,6 +268,32 @@ TEST_F(RunController, AJumpPressedJustBeforeLandingIsKeptAndOneHighUpIsATrick) {
     Step(2);
     EXPECT_TRUE(rider->IsJumping()) << "the kept press jumped on landing";
     runtime->SetHost(nullptr);
+}
+
+TEST_F(RunController, ALevelThatFailsToLoadIsNotRememberedAsTheChoice) {
+    StartRun(1, 2);
+    Frostrun::Platform::PreferenceStore* prefs = Frostrun::PlayerPrefUtils::Prefs();
+    ASSERT_EQ(prefs->GetInt(Frostrun::PlayerPrefUtils::CURR_SELECTED_LEVEL_ID_KEY), 2);
+    EXPECT_FALSE(world->SetCurrentWorldAndLevel(1, 99));
+    EXPECT_EQ(prefs->GetInt(Frostrun::PlayerPrefUtils::CURR_SELECTED_WORLD_ID_KEY), 1);
+    EXPECT_EQ(prefs->GetInt(Frostrun::PlayerPrefUtils::CURR_SELECTED_LEVEL_ID_KEY), 2);
+}
+
+// The debug switch that empties the pool after a level does it between the runs,
+// never under the next one.
+TEST_F(RunController, EmptyingThePoolAfterALevelLeavesTheNextRunItsCourse) {
+    StartRun(1, 2);
+    app->mbDeleteObjectsAfterLevel = true;
+    world->GameOver(true, DeathCollisionType::NONE);
+    Seconds(2.2f);
+    ASSERT_EQ(app->GetCurrentUIState(), AppState::LevelComplete);
+    app->TriggerAppState(Frostrun::AppCommand::Back, false);
+    ASSERT_EQ(app->GetCurrentUIState(), AppState::Game) << "the next run started";
+    Step(2);
+    EXPECT_EQ(app->Treadmill()->GetTreadmillSize(), 17);
+    std::vector<Frostrun::TreadMillChunk*> pieces;
+    app->Treadmill()->GetPieces(pieces);
+    EXPECT_EQ(pieces.size(), 17u) << "the new course is on the treadmill";
 }
 
 TEST_F(RunController, GodModeKeepsTheRiderFromTheApplicationsGameOverOnly) {
