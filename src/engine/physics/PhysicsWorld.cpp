@@ -1,12 +1,15 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <mutex>
 #include <string>
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -48,6 +51,7 @@ struct MeshTree {
 
 struct Entry {
     Collider* collider = nullptr;   // null means a free slot
+    bool bJoined = false;           // false: the collider is out and its body waits, inert, for it to come back
     RigidBody* rigidBody = nullptr; // the object's active body; null for a plain collider
     std::unique_ptr<btCollisionShape> shape;
     std::shared_ptr<const TriangleMesh> mesh; // keeps a mesh collider's shared tree alive
@@ -105,6 +109,66 @@ struct LayerFilter final : btOverlapFilterCallback {
         return o0->getUserIndex2() != 0 || o1->getUserIndex2() != 0;
     }
 };
+
+// Bullet allocates through its own malloc hook, past operator new: its heap blocks are
+// counted here so allocations per frame covers the physics too.
+//
+// Its broadphase moves a proxy between its two trees whenever the proxy starts or stops
+// moving (placing a pooled copy, parking it), freeing a node in one tree and allocating
+// one in the other. So small blocks go back on a free list by size class and are handed
+// out again: a steady course reaches the heap for none. The lists only ever hold what
+// was once in use at the same time.
+constexpr std::size_t BLOCK_HEADER = 16; // keeps malloc's 16-byte alignment for Bullet's own aligning
+constexpr std::size_t BLOCK_STEP = 32;
+constexpr std::size_t BLOCK_CLASSES = 8; // blocks of up to 256 bytes are kept
+
+struct BulletBlocks {
+    std::mutex lock;
+    void* free[BLOCK_CLASSES] = {}; // per class, a list linked through each block's first word
+};
+
+BulletBlocks& Blocks() {
+    static BulletBlocks* blocks = new BulletBlocks(); // never freed: Bullet frees blocks until exit
+    return *blocks;
+}
+
+void* BulletAlloc(std::size_t size) {
+    std::size_t sizeClass = (size + BLOCK_STEP - 1) / BLOCK_STEP; // 1 .. for kept sizes
+    if (sizeClass >= 1 && sizeClass <= BLOCK_CLASSES) {
+        BulletBlocks& blocks = Blocks();
+        std::lock_guard<std::mutex> hold(blocks.lock);
+        if (void* block = blocks.free[sizeClass - 1]) {
+            blocks.free[sizeClass - 1] = *static_cast<void**>(block);
+            return static_cast<char*>(block) + BLOCK_HEADER;
+        }
+        size = sizeClass * BLOCK_STEP;
+    }
+    AllocationCounter::Add();
+    auto* block = static_cast<char*>(std::malloc(size + BLOCK_HEADER));
+    if (!block) return nullptr;
+    *reinterpret_cast<std::size_t*>(block + sizeof(void*)) = sizeClass;
+    return block + BLOCK_HEADER;
+}
+
+void BulletFree(void* p) {
+    if (!p) return;
+    char* block = static_cast<char*>(p) - BLOCK_HEADER;
+    std::size_t sizeClass = *reinterpret_cast<std::size_t*>(block + sizeof(void*));
+    if (sizeClass >= 1 && sizeClass <= BLOCK_CLASSES) {
+        BulletBlocks& blocks = Blocks();
+        std::lock_guard<std::mutex> hold(blocks.lock);
+        *reinterpret_cast<void**>(block) = blocks.free[sizeClass - 1];
+        blocks.free[sizeClass - 1] = block;
+        return;
+    }
+    std::free(block);
+}
+
+// Installed before the first world builds anything; the hook stays for the process.
+bool CountBulletAllocations() {
+    static const bool bInstalled = (btAlignedAllocSetCustom(&BulletAlloc, &BulletFree), true);
+    return bInstalled;
+}
 
 bool IsTriggerObject(const btCollisionObject* o) {
     return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
@@ -171,25 +235,31 @@ struct PhysicsWorld::Impl {
         int slot = o->getUserIndex();
         if (slot < 0 || slot >= static_cast<int>(entries.size())) return nullptr;
         Entry* e = entries[static_cast<std::size_t>(slot)].get();
-        return e->body.get() == o ? e : nullptr;
+        return e->body.get() == o && e->bJoined ? e : nullptr;
     }
     Entry& EntryOf(const Collider& c) const { return *entries[static_cast<std::size_t>(c.mSlot)]; }
 
     static std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Entry& e);
+    static void Classify(Entry& e);
     static bool Configure(Entry& e, int slot);
+    void Settle(Entry& e);
     static void TakeOut(btDiscreteDynamicsWorld& world, Entry& e);
+    void SaveCarriedVelocity(Entry& e);
+    void SetFilter(Entry& e, int group, int mask);
+    int Claim(); // a free slot, made when none is left
     btRigidBody* CarrierBody(const RigidBody& body) const;
 };
 
 // ---- construction ----
 
-PhysicsWorld::PhysicsWorld() : mImpl(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : mImpl((CountBulletAllocations(), std::make_unique<Impl>())) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& e : mImpl->entries) {
         if (!e->collider) continue;
         mImpl->world.removeRigidBody(e->body.get());
         e->collider->mWorld = nullptr;
+        e->collider->mParkedIn = nullptr;
         e->collider->mSlot = -1;
         if (e->rigidBody && e->rigidBody->mCarrier == e->collider) e->rigidBody->mCarrier = nullptr;
     }
@@ -219,7 +289,10 @@ void PhysicsWorld::SetLayerCollision(std::string_view layerA, std::string_view l
     for (auto& e : m.entries) {
         if (!e->collider) continue;
         m.world.removeRigidBody(e->body.get());
-        m.world.addRigidBody(e->body.get(), static_cast<int>(1u << e->layer), static_cast<int>(m.matrix[e->layer]));
+        if (e->bJoined)
+            m.world.addRigidBody(e->body.get(), static_cast<int>(1u << e->layer), static_cast<int>(m.matrix[e->layer]));
+        else
+            m.world.addRigidBody(e->body.get(), 0, 0);
     }
 }
 
@@ -287,27 +360,31 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const Collider& 
     return nullptr;
 }
 
-// Builds the shape and body of e's collider from its settings and the object's pose. False when there is no shape.
-bool PhysicsWorld::Impl::Configure(Entry& e, int slot) {
+// What e's collider is now: its id, layer, rigid body and so the kind of body it needs.
+void PhysicsWorld::Impl::Classify(Entry& e) {
     Collider& c = *e.collider;
-    GameObject& object = *c.gameObject();
     e.id = c.InstanceID();
-    e.layer = PhysicsLayers::Index(object.Layer());
+    e.layer = PhysicsLayers::Index(c.gameObject()->Layer());
     RigidBody* rb = c.GetComponent<RigidBody>();
     e.rigidBody = rb && rb->IsActiveAndEnabled() ? rb : nullptr;
-    e.body.reset();
-    e.mesh.reset();
-    e.shape = Impl::MakeShape(c, e);
-    if (!e.shape) return false;
-
     e.kind = BodyKind::Static;
     if (e.rigidBody) {
         bool bCanCarry = !e.rigidBody->IsKinematic() && !c.IsTrigger() && c.Kind() != ColliderKind::Mesh;
         bool bFree = !e.rigidBody->mCarrier || e.rigidBody->mCarrier == &c;
         e.kind = bCanCarry && bFree ? BodyKind::Dynamic : BodyKind::Kinematic;
     }
+}
 
-    Transform& t = object.GetTransform();
+// Builds the shape and body of e's collider from its settings and the object's pose. False when there is no shape.
+bool PhysicsWorld::Impl::Configure(Entry& e, int slot) {
+    Collider& c = *e.collider;
+    Classify(e);
+    e.body.reset();
+    e.mesh.reset();
+    e.shape = Impl::MakeShape(c, e);
+    if (!e.shape) return false;
+
+    Transform& t = c.gameObject()->GetTransform();
     e.position = t.Position();
     e.rotation = t.Rotation();
     e.scale = t.LossyScale();
@@ -350,6 +427,75 @@ bool PhysicsWorld::Impl::Configure(Entry& e, int slot) {
     return true;
 }
 
+// Brings a waiting body of the same kind up to its collider's settings and pose, as
+// Configure would have built it, without building anything.
+void PhysicsWorld::Impl::Settle(Entry& e) {
+    Collider& c = *e.collider;
+    btRigidBody& b = *e.body;
+    Transform& t = c.gameObject()->GetTransform();
+    e.position = t.Position();
+    e.rotation = t.Rotation();
+    e.scale = t.LossyScale();
+    ApplyScale(e);
+    b.setUserIndex2(e.rigidBody ? 1 : 0);
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    b.clearForces();
+    switch (e.kind) {
+    case BodyKind::Static: b.forceActivationState(ISLAND_SLEEPING); break; // as addRigidBody leaves a static body
+    case BodyKind::Kinematic: b.forceActivationState(DISABLE_DEACTIVATION); break;
+    case BodyKind::Dynamic: b.forceActivationState(ACTIVE_TAG); break;
+    }
+    if (!e.rigidBody) return;
+    RigidBody& body = *e.rigidBody;
+    b.setDamping(Clamp01(body.mDrag), Clamp01(body.mAngularDrag));
+    if (e.kind != BodyKind::Dynamic) return;
+    body.mCarrier = &c;
+    btVector3 inertia(0, 0, 0);
+    e.shape->calculateLocalInertia(body.Mass(), inertia);
+    b.setMassProps(body.Mass(), inertia);
+    b.updateInertiaTensor();
+    b.setAngularFactor(AxisFactor(body.mFreezeRotation));
+    b.setLinearFactor(AxisFactor(body.mFreezePosition));
+    if (body.mbUseGravity) {
+        b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(world.getGravity());
+    } else {
+        b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(btVector3(0, 0, 0));
+    }
+    b.setLinearVelocity(ToBt(body.mVelocity));
+    b.setAngularVelocity(ToBt(body.mAngularVelocity));
+}
+
+// A carried body's velocity goes back to its component, which stops being carried.
+void PhysicsWorld::Impl::SaveCarriedVelocity(Entry& e) {
+    if (e.rigidBody && e.rigidBody->mCarrier == e.collider) {
+        e.rigidBody->mVelocity = FromBt(e.body->getLinearVelocity());
+        e.rigidBody->mAngularVelocity = FromBt(e.body->getAngularVelocity());
+        e.rigidBody->mCarrier = nullptr;
+    }
+}
+
+// New layer bits on a body in the world; its pairs start over under them.
+void PhysicsWorld::Impl::SetFilter(Entry& e, int group, int mask) {
+    btBroadphaseProxy* proxy = e.body->getBroadphaseHandle();
+    if (!proxy) return;
+    proxy->m_collisionFilterGroup = group;
+    proxy->m_collisionFilterMask = mask;
+    world.getPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+}
+
+int PhysicsWorld::Impl::Claim() {
+    if (!freeSlots.empty()) {
+        int slot = freeSlots.back();
+        freeSlots.pop_back();
+        return slot;
+    }
+    entries.push_back(std::make_unique<Entry>());
+    return static_cast<int>(entries.size()) - 1;
+}
+
 // Takes e's body out of Bullet; a carried body keeps its velocity on the component.
 void PhysicsWorld::Impl::TakeOut(btDiscreteDynamicsWorld& world, Entry& e) {
     if (!e.body) return;
@@ -364,14 +510,26 @@ void PhysicsWorld::Impl::TakeOut(btDiscreteDynamicsWorld& world, Entry& e) {
 void PhysicsWorld::Add(Collider& c) {
     Impl& m = *mImpl;
     if (c.mWorld || m.bShuttingDown) return;
-    int slot;
-    if (!m.freeSlots.empty()) {
-        slot = m.freeSlots.back();
-        m.freeSlots.pop_back();
-    } else {
-        slot = static_cast<int>(m.entries.size());
-        m.entries.push_back(std::make_unique<Entry>());
+    if (c.mParkedIn && c.mParkedIn != this) c.mParkedIn->Forget(c);
+    if (c.mParkedIn == this) {
+        // A collider coming back (a pooled copy reused) takes up its waiting body:
+        // Bullet's proxy and tree nodes stay, so nothing is allocated.
+        Entry& e = m.EntryOf(c);
+        BodyKind waited = e.kind;
+        Impl::Classify(e);
+        if (e.kind == waited) {
+            c.mParkedIn = nullptr;
+            c.mWorld = this;
+            e.bJoined = true;
+            ++m.colliderCount;
+            m.Settle(e);
+            m.SetFilter(e, static_cast<int>(1u << e.layer), static_cast<int>(m.matrix[e.layer]));
+            Place(m.world, e);
+            return;
+        }
+        Forget(c); // it needs another kind of body now
     }
+    int slot = m.Claim();
     Entry& e = *m.entries[static_cast<std::size_t>(slot)];
     e.collider = &c;
     if (!Impl::Configure(e, slot)) {
@@ -382,6 +540,7 @@ void PhysicsWorld::Add(Collider& c) {
     }
     c.mWorld = this;
     c.mSlot = slot;
+    e.bJoined = true;
     ++m.colliderCount;
     m.world.addRigidBody(e.body.get(), static_cast<int>(1u << e.layer), static_cast<int>(m.matrix[e.layer]));
     Place(m.world, e);
@@ -392,12 +551,15 @@ void PhysicsWorld::Remove(Collider& c) {
     if (c.mWorld != this) return;
     Entry& e = m.EntryOf(c);
     RigidBody* carried = e.rigidBody && e.rigidBody->mCarrier == &c ? e.rigidBody : nullptr;
-    Impl::TakeOut(m.world, e);
     int id = e.id;
-    m.freeSlots.push_back(c.mSlot);
-    e = Entry{};
+    // The body waits in Bullet, touching and hit by nothing, for the collider to come back:
+    // taking it out and building it again would allocate each time a pooled copy is reused.
+    m.SaveCarriedVelocity(e);
+    m.SetFilter(e, 0, 0);
+    e.body->forceActivationState(DISABLE_SIMULATION);
+    e.bJoined = false;
     c.mWorld = nullptr;
-    c.mSlot = -1;
+    c.mParkedIn = this;
     --m.colliderCount;
 
     // Its pairs end now; the other side of a trigger pair hears about it.
@@ -418,6 +580,17 @@ void PhysicsWorld::Remove(Collider& c) {
     if (!m.bDelivering && !m.events.empty()) DeliverEvents();
 }
 
+void PhysicsWorld::Forget(Collider& c) {
+    Impl& m = *mImpl;
+    if (c.mParkedIn != this) return;
+    Entry& e = m.EntryOf(c);
+    m.world.removeRigidBody(e.body.get());
+    m.freeSlots.push_back(c.mSlot);
+    e = Entry{};
+    c.mParkedIn = nullptr;
+    c.mSlot = -1;
+}
+
 void PhysicsWorld::Rebuild(Collider& c) {
     Impl& m = *mImpl;
     if (c.mWorld != this) return;
@@ -429,6 +602,7 @@ void PhysicsWorld::Rebuild(Collider& c) {
         e.body = std::make_unique<btRigidBody>(0.0f, nullptr, nullptr); // so Remove has one to take out
         m.world.addRigidBody(e.body.get());
         Remove(c);
+        Forget(c);
         return;
     }
     m.world.addRigidBody(e.body.get(), static_cast<int>(1u << e.layer), static_cast<int>(m.matrix[e.layer]));
@@ -460,7 +634,7 @@ void PhysicsWorld::SyncTransforms() {
     bool bLayers = layers != m.syncedLayers;
     for (std::size_t slot = 0; slot < m.entries.size(); ++slot) {
         Entry& e = *m.entries[slot];
-        if (!e.collider) continue;
+        if (!e.bJoined) continue;
         if (bLayers && PhysicsLayers::Index(e.collider->gameObject()->Layer()) != e.layer) {
             Rebuild(*e.collider);
             continue;
@@ -498,7 +672,7 @@ void PhysicsWorld::Step(float fixedDeltaSeconds) {
     // Flying bodies put their objects where the simulation left them.
     for (auto& entry : m.entries) {
         Entry& e = *entry;
-        if (!e.collider || e.kind != BodyKind::Dynamic || !e.body->isActive()) continue;
+        if (!e.bJoined || e.kind != BodyKind::Dynamic || !e.body->isActive()) continue;
         const btTransform& pose = e.body->getWorldTransform();
         Quat rotation = FromBt(pose.getRotation());
         Vec3 position = FromBt(pose.getOrigin()) - rotation * e.collider->Center().Scaled(e.scale);
