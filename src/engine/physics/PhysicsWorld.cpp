@@ -59,6 +59,7 @@ struct Entry {
     BodyKind kind = BodyKind::Static;
     int id = 0;     // the collider's instance id: the stable key of its pairs
     int layer = 0;  // bit index of the object's layer
+    std::uint64_t stamp = 0; // the object's Transform::PoseStamp when last synced
     Vec3 position;  // the object's world pose when last synced
     Quat rotation;
     Vec3 scale{1, 1, 1};
@@ -385,6 +386,7 @@ bool PhysicsWorld::Impl::Configure(Entry& e, int slot) {
     if (!e.shape) return false;
 
     Transform& t = c.gameObject()->GetTransform();
+    e.stamp = t.PoseStamp();
     e.position = t.Position();
     e.rotation = t.Rotation();
     e.scale = t.LossyScale();
@@ -433,6 +435,7 @@ void PhysicsWorld::Impl::Settle(Entry& e) {
     Collider& c = *e.collider;
     btRigidBody& b = *e.body;
     Transform& t = c.gameObject()->GetTransform();
+    e.stamp = t.PoseStamp();
     e.position = t.Position();
     e.rotation = t.Rotation();
     e.scale = t.LossyScale();
@@ -640,6 +643,10 @@ void PhysicsWorld::SyncTransforms() {
             continue;
         }
         const Transform& t = e.collider->transform();
+        // Only colliders whose own or whose parents' transforms changed are worked out again.
+        std::uint64_t stamp = t.PoseStamp();
+        if (stamp == e.stamp) continue;
+        e.stamp = stamp;
         Vec3 position = t.Position();
         Quat rotation = t.Rotation();
         Vec3 scale = t.LossyScale();
@@ -681,6 +688,7 @@ void PhysicsWorld::Step(float fixedDeltaSeconds) {
         // Read back, so the next sync sees no difference and does not teleport the body.
         e.position = t.Position();
         e.rotation = t.Rotation();
+        e.stamp = t.PoseStamp();
     }
 
     // This step's touching pairs, in key order, against the last step's.
