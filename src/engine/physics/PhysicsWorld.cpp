@@ -51,7 +51,7 @@ struct MeshTree {
 
 struct Entry {
     Collider* collider = nullptr;   // null means a free slot
-    bool bJoined = false;           // false: the collider is out and its body waits, inert, for it to come back
+    bool bJoined = false;           // false: the collider is out and its body waits outside Bullet's world for it
     RigidBody* rigidBody = nullptr; // the object's active body; null for a plain collider
     std::unique_ptr<btCollisionShape> shape;
     std::shared_ptr<const TriangleMesh> mesh; // keeps a mesh collider's shared tree alive
@@ -121,7 +121,7 @@ struct LayerFilter final : btOverlapFilterCallback {
 // was once in use at the same time.
 constexpr std::size_t BLOCK_HEADER = 16; // keeps malloc's 16-byte alignment for Bullet's own aligning
 constexpr std::size_t BLOCK_STEP = 32;
-constexpr std::size_t BLOCK_CLASSES = 8; // blocks of up to 256 bytes are kept
+constexpr std::size_t BLOCK_CLASSES = 128; // blocks of up to 4 KiB are kept (tree walks grow their stacks)
 
 struct BulletBlocks {
     std::mutex lock;
@@ -134,7 +134,7 @@ BulletBlocks& Blocks() {
 }
 
 void* BulletAlloc(std::size_t size) {
-    std::size_t sizeClass = (size + BLOCK_STEP - 1) / BLOCK_STEP; // 1 .. for kept sizes
+    std::size_t sizeClass = (size + BLOCK_STEP - 1) / BLOCK_STEP; // 0 and above BLOCK_CLASSES: not kept
     if (sizeClass >= 1 && sizeClass <= BLOCK_CLASSES) {
         BulletBlocks& blocks = Blocks();
         std::lock_guard<std::mutex> hold(blocks.lock);
@@ -223,6 +223,9 @@ struct PhysicsWorld::Impl {
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false); // static colliders are updated when they move
+        // New and moved proxies are paired in the step's own pass, not each on its own
+        // against the whole tree (queries never read the pairs).
+        broadphase.m_deferedcollide = true;
         probe.setCollisionShape(&probeShape);
         entries.reserve(256);
         freeSlots.reserve(256);
@@ -245,8 +248,6 @@ struct PhysicsWorld::Impl {
     static bool Configure(Entry& e, int slot);
     void Settle(Entry& e);
     static void TakeOut(btDiscreteDynamicsWorld& world, Entry& e);
-    void SaveCarriedVelocity(Entry& e);
-    void SetFilter(Entry& e, int group, int mask);
     int Claim(); // a free slot, made when none is left
     btRigidBody* CarrierBody(const RigidBody& body) const;
 };
@@ -258,7 +259,7 @@ PhysicsWorld::PhysicsWorld() : mImpl((CountBulletAllocations(), std::make_unique
 PhysicsWorld::~PhysicsWorld() {
     for (auto& e : mImpl->entries) {
         if (!e->collider) continue;
-        mImpl->world.removeRigidBody(e->body.get());
+        if (e->bJoined) mImpl->world.removeRigidBody(e->body.get());
         e->collider->mWorld = nullptr;
         e->collider->mParkedIn = nullptr;
         e->collider->mSlot = -1;
@@ -288,12 +289,9 @@ void PhysicsWorld::SetLayerCollision(std::string_view layerA, std::string_view l
     set(b, a);
     // New masks reach Bullet's broadphase by re-adding the bodies; pairs carry on.
     for (auto& e : m.entries) {
-        if (!e->collider) continue;
+        if (!e->bJoined) continue; // waiting bodies take the matrix when they come back
         m.world.removeRigidBody(e->body.get());
-        if (e->bJoined)
-            m.world.addRigidBody(e->body.get(), static_cast<int>(1u << e->layer), static_cast<int>(m.matrix[e->layer]));
-        else
-            m.world.addRigidBody(e->body.get(), 0, 0);
+        m.world.addRigidBody(e->body.get(), static_cast<int>(1u << e->layer), static_cast<int>(m.matrix[e->layer]));
     }
 }
 
@@ -471,24 +469,6 @@ void PhysicsWorld::Impl::Settle(Entry& e) {
     b.setAngularVelocity(ToBt(body.mAngularVelocity));
 }
 
-// A carried body's velocity goes back to its component, which stops being carried.
-void PhysicsWorld::Impl::SaveCarriedVelocity(Entry& e) {
-    if (e.rigidBody && e.rigidBody->mCarrier == e.collider) {
-        e.rigidBody->mVelocity = FromBt(e.body->getLinearVelocity());
-        e.rigidBody->mAngularVelocity = FromBt(e.body->getAngularVelocity());
-        e.rigidBody->mCarrier = nullptr;
-    }
-}
-
-// New layer bits on a body in the world; its pairs start over under them.
-void PhysicsWorld::Impl::SetFilter(Entry& e, int group, int mask) {
-    btBroadphaseProxy* proxy = e.body->getBroadphaseHandle();
-    if (!proxy) return;
-    proxy->m_collisionFilterGroup = group;
-    proxy->m_collisionFilterMask = mask;
-    world.getPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
-}
-
 int PhysicsWorld::Impl::Claim() {
     if (!freeSlots.empty()) {
         int slot = freeSlots.back();
@@ -515,8 +495,8 @@ void PhysicsWorld::Add(Collider& c) {
     if (c.mWorld || m.bShuttingDown) return;
     if (c.mParkedIn && c.mParkedIn != this) c.mParkedIn->Forget(c);
     if (c.mParkedIn == this) {
-        // A collider coming back (a pooled copy reused) takes up its waiting body:
-        // Bullet's proxy and tree nodes stay, so nothing is allocated.
+        // A collider coming back (a pooled copy reused) takes up its waiting body; Bullet's
+        // proxy and tree nodes come from the recycled blocks, so nothing is allocated.
         Entry& e = m.EntryOf(c);
         BodyKind waited = e.kind;
         Impl::Classify(e);
@@ -526,7 +506,7 @@ void PhysicsWorld::Add(Collider& c) {
             e.bJoined = true;
             ++m.colliderCount;
             m.Settle(e);
-            m.SetFilter(e, static_cast<int>(1u << e.layer), static_cast<int>(m.matrix[e.layer]));
+            m.world.addRigidBody(e.body.get(), static_cast<int>(1u << e.layer), static_cast<int>(m.matrix[e.layer]));
             Place(m.world, e);
             return;
         }
@@ -555,11 +535,9 @@ void PhysicsWorld::Remove(Collider& c) {
     Entry& e = m.EntryOf(c);
     RigidBody* carried = e.rigidBody && e.rigidBody->mCarrier == &c ? e.rigidBody : nullptr;
     int id = e.id;
-    // The body waits in Bullet, touching and hit by nothing, for the collider to come back:
-    // taking it out and building it again would allocate each time a pooled copy is reused.
-    m.SaveCarriedVelocity(e);
-    m.SetFilter(e, 0, 0);
-    e.body->forceActivationState(DISABLE_SIMULATION);
+    // The shape and body wait, out of Bullet's world, for the collider to come back:
+    // building them again would allocate each time a pooled copy is reused.
+    Impl::TakeOut(m.world, e);
     e.bJoined = false;
     c.mWorld = nullptr;
     c.mParkedIn = this;
@@ -586,10 +564,8 @@ void PhysicsWorld::Remove(Collider& c) {
 void PhysicsWorld::Forget(Collider& c) {
     Impl& m = *mImpl;
     if (c.mParkedIn != this) return;
-    Entry& e = m.EntryOf(c);
-    m.world.removeRigidBody(e.body.get());
     m.freeSlots.push_back(c.mSlot);
-    e = Entry{};
+    m.EntryOf(c) = Entry{};
     c.mParkedIn = nullptr;
     c.mSlot = -1;
 }

@@ -13,8 +13,8 @@
 // ends its trigger pairs at once: the other side gets OnTriggerExit right then, or,
 // when it happens while events are being delivered, right after the events queued
 // before it. Its collision pairs end silently. Coming back starts new pairs. Its
-// Bullet body waits, inert, until it comes back with the same kind of body, so a
-// pooled copy reused during a run allocates nothing.
+// Bullet shape and body wait, out of Bullet's world, until it comes back needing the
+// same kind of body, so a pooled copy reused during a run allocates nothing.
 //
 // Queries sync moved colliders first, so an object placed by code this frame is hit.
 #pragma once
