@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
@@ -249,4 +253,30 @@ TEST(QuatMaths, CompositionAndHelpers) {
     ExpectNear(Vec3{1, 0, 0}.Cross({0, 1, 0}), {0, 0, 1});
     EXPECT_FLOAT_EQ((Vec3{3, 4, 0}).Length(), 5.0f);
     ExpectNear(Vec3{}.Normalized(), {0, 0, 0});
+}
+
+// The pose stamp moves exactly when something on the way up to the root changed,
+// which is how the physics world skips colliders that did not move.
+TEST_F(SceneWithTree, PoseStampMovesWhenTheTransformOrOneAboveItChanges) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool bHeadMoves;
+    };
+    const std::vector<Case> cases = {
+        {"own position", [this] { mHead->GetTransform().SetLocalPosition({1, 0, 0}); }, true},
+        {"parent rotation", [this] { mBody->GetTransform().SetRotation(Quat::Euler({0, 30, 0})); }, true},
+        {"root scale", [this] { mRoot->GetTransform().SetLocalScale({2, 2, 2}); }, true},
+        {"sibling branch", [this] { mTail->GetTransform().SetLocalPosition({0, 3, 0}); }, false},
+        {"own child", [this] {
+             mScene.CreateGameObject("Hat", mHead)->GetTransform().SetLocalPosition({0, 1, 0});
+         }, false},
+        {"new parent", [this] { mHead->SetParent(mTail, true); }, true}, // last: the cases above need Head under Body
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t before = mHead->GetTransform().PoseStamp();
+        c.change();
+        EXPECT_EQ(mHead->GetTransform().PoseStamp() != before, c.bHeadMoves);
+    }
 }

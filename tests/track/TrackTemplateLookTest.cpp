@@ -262,6 +262,44 @@ TEST_F(TrackTemplateLook, RunSnowLiesOnTheGroundAndBanksCoverBothEdges) {
     }
 }
 
+// An ice patch reads as ice against the run's snow: its sheet, seen blended over the
+// frosted rim beneath it, is a clearly blue tint far from the snow's off-white, and
+// its glints stand out from the sheet as bright highlights (what makes it look glossy).
+TEST_F(TrackTemplateLook, IcePatchesReadAsBlueGlossyIceOnTheSnow) {
+    GameObject* chunk = Build("StageChunk");
+    ASSERT_NE(chunk, nullptr);
+    GameObject* snowObject = chunk->FindChild("Model/Snow");
+    ASSERT_NE(snowObject, nullptr);
+    ASSERT_NE(snowObject->GetComponent<MeshRenderer>(), nullptr);
+    const Color snow = snowObject->GetComponent<MeshRenderer>()->GetColor();
+
+    GameObject* ice = Build("HazardIce");
+    ASSERT_NE(ice, nullptr);
+    const MeshRenderer* sheet = nullptr;
+    const MeshRenderer* rim = nullptr;
+    std::vector<const MeshRenderer*> glints;
+    for (const MeshRenderer* r : Renderers(*ice)) {
+        const std::string& name = r->gameObject()->Name();
+        if (name == "Sheet") sheet = r;
+        if (name == "Rim") rim = r;
+        if (name.rfind("Glint", 0) == 0) glints.push_back(r);
+    }
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(rim, nullptr);
+    ASSERT_FALSE(glints.empty());
+    const Color& s = sheet->GetColor();
+    const Color& u = rim->GetColor();
+    const Color seen{s.r * s.a + u.r * (1 - s.a), s.g * s.a + u.g * (1 - s.a), s.b * s.a + u.b * (1 - s.a), 1};
+    EXPECT_GE(seen.b - seen.r, 0.55f) << "not clearly blue";
+    EXPECT_GE(seen.b, seen.g);
+    EXPECT_GE(Distance(seen, snow), 0.6f) << "too close to the snow";
+    for (const MeshRenderer* glint : glints) {
+        SCOPED_TRACE(glint->gameObject()->Name());
+        EXPECT_GE(Distance(glint->GetColor(), seen), 0.6f) << "no highlight against the sheet";
+        EXPECT_GT(DrawnBounds(*glint).max.y, DrawnBounds(*sheet).max.y) << "under the sheet";
+    }
+}
+
 // The developer showroom: every track template stands on the run under the
 // game's camera framing (horizon in the upper third, fog beyond reaction distance).
 TEST_F(TrackTemplateLook, ShowroomPlacesEveryTemplateUnderTheGameCamera) {

@@ -74,7 +74,7 @@ void GameObject::SetParent(GameObject* parent, bool bWorldPositionStays) {
     Vec3 worldScale = mTransform.LossyScale();
     mScene.Detach(*this);
     mScene.Attach(*this, parent);
-    Transform::Touch(); // the world pose may change with the new parent
+    mTransform.Changed(); // the world pose may change with the new parent
     if (bWorldPositionStays) {
         mTransform.SetPosition(worldPosition);
         mTransform.SetRotation(worldRotation);

@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 
 namespace Engine {
@@ -15,6 +17,12 @@ Transform* Transform::Parent() const {
     return parent ? &parent->GetTransform() : nullptr;
 }
 
+std::uint64_t Transform::PoseStamp() const {
+    std::uint64_t stamp = mChangedAt;
+    for (const Transform* t = Parent(); t; t = t->Parent()) stamp = std::max(stamp, t->mChangedAt);
+    return stamp;
+}
+
 Vec3 Transform::Position() const {
     const Transform* parent = Parent();
     return parent ? parent->TransformPoint(mLocalPosition) : mLocalPosition;
@@ -23,7 +31,7 @@ Vec3 Transform::Position() const {
 void Transform::SetPosition(const Vec3& world) {
     const Transform* parent = Parent();
     mLocalPosition = parent ? parent->InverseTransformPoint(world) : world;
-    Touch();
+    Changed();
 }
 
 Quat Transform::Rotation() const {
@@ -34,7 +42,7 @@ Quat Transform::Rotation() const {
 void Transform::SetRotation(const Quat& world) {
     const Transform* parent = Parent();
     mLocalRotation = parent ? (parent->Rotation().Inverse() * world).Normalized() : world.Normalized();
-    Touch();
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& world, const Quat& rotation) {
@@ -70,7 +78,7 @@ void Transform::Rotate(const Vec3& eulerDeg, Space relativeTo) {
     Quat q = Quat::Euler(eulerDeg);
     if (relativeTo == Space::Self) {
         mLocalRotation = (mLocalRotation * q).Normalized();
-        Touch();
+        Changed();
     } else {
         SetRotation(q * Rotation());
     }

@@ -23,13 +23,13 @@ public:
 
     // ---- local ----
     const Vec3& LocalPosition() const { return mLocalPosition; }
-    void SetLocalPosition(const Vec3& p) { mLocalPosition = p; Touch(); }
+    void SetLocalPosition(const Vec3& p) { mLocalPosition = p; Changed(); }
     const Quat& LocalRotation() const { return mLocalRotation; }
-    void SetLocalRotation(const Quat& q) { mLocalRotation = q.Normalized(); Touch(); }
+    void SetLocalRotation(const Quat& q) { mLocalRotation = q.Normalized(); Changed(); }
     Vec3 LocalEulerAngles() const { return mLocalRotation.EulerAngles(); }
-    void SetLocalEulerAngles(const Vec3& deg) { mLocalRotation = Quat::Euler(deg); Touch(); }
+    void SetLocalEulerAngles(const Vec3& deg) { mLocalRotation = Quat::Euler(deg); Changed(); }
     const Vec3& LocalScale() const { return mLocalScale; }
-    void SetLocalScale(const Vec3& s) { mLocalScale = s; Touch(); }
+    void SetLocalScale(const Vec3& s) { mLocalScale = s; Changed(); }
 
     // ---- world ----
     Vec3 Position() const;
@@ -62,6 +62,11 @@ public:
     // world compares it to skip syncing colliders when nothing moved.
     static std::uint64_t ChangeCount() { return sChangeCount; }
     static void Touch() { ++sChangeCount; }
+    // This transform's local values or parent changed (bumps ChangeCount too).
+    void Changed() { mChangedAt = ++sChangeCount; }
+    // The latest ChangeCount at which this transform or one above it changed: while
+    // it stays the same, so does the world pose (the physics world syncs by it).
+    std::uint64_t PoseStamp() const;
 
 private:
     inline static std::uint64_t sChangeCount = 0;
@@ -70,6 +75,7 @@ private:
     Vec3 mLocalPosition;           // metres, in the parent's space
     Quat mLocalRotation;
     Vec3 mLocalScale{1, 1, 1};
+    std::uint64_t mChangedAt = 0;  // ChangeCount when this transform last changed
 };
 
 } // namespace Engine

@@ -11,6 +11,7 @@ namespace Engine {
 Collider::~Collider() {
     // Teardown sends OnDisable first; this covers a collider freed straight from a world.
     if (mWorld) mWorld->Remove(*this);
+    if (mParkedIn) mParkedIn->Forget(*this);
 }
 
 void Collider::ReadFields(const Json& fields) {
@@ -51,6 +52,7 @@ RigidBody* Collider::AttachedRigidBody() const { return GetComponent<RigidBody>(
 
 void Collider::ShapeChanged() {
     if (mWorld) mWorld->Rebuild(*this);
+    else if (mParkedIn) mParkedIn->Forget(*this); // the waiting body has the old shape
 }
 
 GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }

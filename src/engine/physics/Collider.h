@@ -53,8 +53,9 @@ private:
     ColliderKind mKind;
     Vec3 mCenter;               // metres, in the object's space (scaled with it)
     bool mbTrigger = false;
-    PhysicsWorld* mWorld = nullptr; // null means not in a world
-    int mSlot = -1;                 // place in the world's collider table; -1 when out
+    PhysicsWorld* mWorld = nullptr;    // null means not in a world
+    PhysicsWorld* mParkedIn = nullptr; // the world keeping its body while it is out; null means none
+    int mSlot = -1;                    // place in that world's collider table; -1 when in none
 };
 
 } // namespace Engine

@@ -1,12 +1,15 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <mutex>
 #include <string>
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -48,6 +51,7 @@ struct MeshTree {
 
 struct Entry {
     Collider* collider = nullptr;   // null means a free slot
+    bool bJoined = false;           // false: the collider is out and its body waits outside Bullet's world for it
     RigidBody* rigidBody = nullptr; // the object's active body; null for a plain collider
     std::unique_ptr<btCollisionShape> shape;
     std::shared_ptr<const TriangleMesh> mesh; // keeps a mesh collider's shared tree alive
@@ -55,6 +59,7 @@ struct Entry {
     BodyKind kind = BodyKind::Static;
     int id = 0;     // the collider's instance id: the stable key of its pairs
     int layer = 0;  // bit index of the object's layer
+    std::uint64_t stamp = 0; // the object's Transform::PoseStamp when last synced
     Vec3 position;  // the object's world pose when last synced
     Quat rotation;
     Vec3 scale{1, 1, 1};
@@ -105,6 +110,66 @@ struct LayerFilter final : btOverlapFilterCallback {
         return o0->getUserIndex2() != 0 || o1->getUserIndex2() != 0;
     }
 };
+
+// Bullet allocates through its own malloc hook, past operator new: its heap blocks are
+// counted here so allocations per frame covers the physics too.
+//
+// Its broadphase moves a proxy between its two trees whenever the proxy starts or stops
+// moving (placing a pooled copy, parking it), freeing a node in one tree and allocating
+// one in the other. So small blocks go back on a free list by size class and are handed
+// out again: a steady course reaches the heap for none. The lists only ever hold what
+// was once in use at the same time.
+constexpr std::size_t BLOCK_HEADER = 16; // keeps malloc's 16-byte alignment for Bullet's own aligning
+constexpr std::size_t BLOCK_STEP = 32;
+constexpr std::size_t BLOCK_CLASSES = 128; // blocks of up to 4 KiB are kept (tree walks grow their stacks)
+
+struct BulletBlocks {
+    std::mutex lock;
+    void* free[BLOCK_CLASSES] = {}; // per class, a list linked through each block's first word
+};
+
+BulletBlocks& Blocks() {
+    static BulletBlocks* blocks = new BulletBlocks(); // never freed: Bullet frees blocks until exit
+    return *blocks;
+}
+
+void* BulletAlloc(std::size_t size) {
+    std::size_t sizeClass = (size + BLOCK_STEP - 1) / BLOCK_STEP; // 0 and above BLOCK_CLASSES: not kept
+    if (sizeClass >= 1 && sizeClass <= BLOCK_CLASSES) {
+        BulletBlocks& blocks = Blocks();
+        std::lock_guard<std::mutex> hold(blocks.lock);
+        if (void* block = blocks.free[sizeClass - 1]) {
+            blocks.free[sizeClass - 1] = *static_cast<void**>(block);
+            return static_cast<char*>(block) + BLOCK_HEADER;
+        }
+        size = sizeClass * BLOCK_STEP;
+    }
+    AllocationCounter::Add();
+    auto* block = static_cast<char*>(std::malloc(size + BLOCK_HEADER));
+    if (!block) return nullptr;
+    *reinterpret_cast<std::size_t*>(block + sizeof(void*)) = sizeClass;
+    return block + BLOCK_HEADER;
+}
+
+void BulletFree(void* p) {
+    if (!p) return;
+    char* block = static_cast<char*>(p) - BLOCK_HEADER;
+    std::size_t sizeClass = *reinterpret_cast<std::size_t*>(block + sizeof(void*));
+    if (sizeClass >= 1 && sizeClass <= BLOCK_CLASSES) {
+        BulletBlocks& blocks = Blocks();
+        std::lock_guard<std::mutex> hold(blocks.lock);
+        *reinterpret_cast<void**>(block) = blocks.free[sizeClass - 1];
+        blocks.free[sizeClass - 1] = block;
+        return;
+    }
+    std::free(block);
+}
+
+// Installed before the first world builds anything; the hook stays for the process.
+bool CountBulletAllocations() {
+    static const bool bInstalled = (btAlignedAllocSetCustom(&BulletAlloc, &BulletFree), true);
+    return bInstalled;
+}
 
 bool IsTriggerObject(const btCollisionObject* o) {
     return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
@@ -158,6 +223,9 @@ struct PhysicsWorld::Impl {
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false); // static colliders are updated when they move
+        // New and moved proxies are paired in the step's own pass, not each on its own
+        // against the whole tree (queries never read the pairs).
+        broadphase.m_deferedcollide = true;
         probe.setCollisionShape(&probeShape);
         entries.reserve(256);
         freeSlots.reserve(256);
@@ -171,25 +239,29 @@ struct PhysicsWorld::Impl {
         int slot = o->getUserIndex();
         if (slot < 0 || slot >= static_cast<int>(entries.size())) return nullptr;
         Entry* e = entries[static_cast<std::size_t>(slot)].get();
-        return e->body.get() == o ? e : nullptr;
+        return e->body.get() == o && e->bJoined ? e : nullptr;
     }
     Entry& EntryOf(const Collider& c) const { return *entries[static_cast<std::size_t>(c.mSlot)]; }
 
     static std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Entry& e);
+    static void Classify(Entry& e);
     static bool Configure(Entry& e, int slot);
+    void Settle(Entry& e);
     static void TakeOut(btDiscreteDynamicsWorld& world, Entry& e);
+    int Claim(); // a free slot, made when none is left
     btRigidBody* CarrierBody(const RigidBody& body) const;
 };
 
 // ---- construction ----
 
-PhysicsWorld::PhysicsWorld() : mImpl(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : mImpl((CountBulletAllocations(), std::make_unique<Impl>())) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& e : mImpl->entries) {
         if (!e->collider) continue;
-        mImpl->world.removeRigidBody(e->body.get());
+        if (e->bJoined) mImpl->world.removeRigidBody(e->body.get());
         e->collider->mWorld = nullptr;
+        e->collider->mParkedIn = nullptr;
         e->collider->mSlot = -1;
         if (e->rigidBody && e->rigidBody->mCarrier == e->collider) e->rigidBody->mCarrier = nullptr;
     }
@@ -217,7 +289,7 @@ void PhysicsWorld::SetLayerCollision(std::string_view layerA, std::string_view l
     set(b, a);
     // New masks reach Bullet's broadphase by re-adding the bodies; pairs carry on.
     for (auto& e : m.entries) {
-        if (!e->collider) continue;
+        if (!e->bJoined) continue; // waiting bodies take the matrix when they come back
         m.world.removeRigidBody(e->body.get());
         m.world.addRigidBody(e->body.get(), static_cast<int>(1u << e->layer), static_cast<int>(m.matrix[e->layer]));
     }
@@ -287,27 +359,32 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const Collider& 
     return nullptr;
 }
 
-// Builds the shape and body of e's collider from its settings and the object's pose. False when there is no shape.
-bool PhysicsWorld::Impl::Configure(Entry& e, int slot) {
+// What e's collider is now: its id, layer, rigid body and so the kind of body it needs.
+void PhysicsWorld::Impl::Classify(Entry& e) {
     Collider& c = *e.collider;
-    GameObject& object = *c.gameObject();
     e.id = c.InstanceID();
-    e.layer = PhysicsLayers::Index(object.Layer());
+    e.layer = PhysicsLayers::Index(c.gameObject()->Layer());
     RigidBody* rb = c.GetComponent<RigidBody>();
     e.rigidBody = rb && rb->IsActiveAndEnabled() ? rb : nullptr;
-    e.body.reset();
-    e.mesh.reset();
-    e.shape = Impl::MakeShape(c, e);
-    if (!e.shape) return false;
-
     e.kind = BodyKind::Static;
     if (e.rigidBody) {
         bool bCanCarry = !e.rigidBody->IsKinematic() && !c.IsTrigger() && c.Kind() != ColliderKind::Mesh;
         bool bFree = !e.rigidBody->mCarrier || e.rigidBody->mCarrier == &c;
         e.kind = bCanCarry && bFree ? BodyKind::Dynamic : BodyKind::Kinematic;
     }
+}
 
-    Transform& t = object.GetTransform();
+// Builds the shape and body of e's collider from its settings and the object's pose. False when there is no shape.
+bool PhysicsWorld::Impl::Configure(Entry& e, int slot) {
+    Collider& c = *e.collider;
+    Classify(e);
+    e.body.reset();
+    e.mesh.reset();
+    e.shape = Impl::MakeShape(c, e);
+    if (!e.shape) return false;
+
+    Transform& t = c.gameObject()->GetTransform();
+    e.stamp = t.PoseStamp();
     e.position = t.Position();
     e.rotation = t.Rotation();
     e.scale = t.LossyScale();
@@ -350,6 +427,58 @@ bool PhysicsWorld::Impl::Configure(Entry& e, int slot) {
     return true;
 }
 
+// Brings a waiting body of the same kind up to its collider's settings and pose, as
+// Configure would have built it, without building anything.
+void PhysicsWorld::Impl::Settle(Entry& e) {
+    Collider& c = *e.collider;
+    btRigidBody& b = *e.body;
+    Transform& t = c.gameObject()->GetTransform();
+    e.stamp = t.PoseStamp();
+    e.position = t.Position();
+    e.rotation = t.Rotation();
+    e.scale = t.LossyScale();
+    ApplyScale(e);
+    b.setUserIndex2(e.rigidBody ? 1 : 0);
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    b.clearForces();
+    switch (e.kind) {
+    case BodyKind::Static: b.forceActivationState(ISLAND_SLEEPING); break; // as addRigidBody leaves a static body
+    case BodyKind::Kinematic: b.forceActivationState(DISABLE_DEACTIVATION); break;
+    case BodyKind::Dynamic: b.forceActivationState(ACTIVE_TAG); break;
+    }
+    if (!e.rigidBody) return;
+    RigidBody& body = *e.rigidBody;
+    b.setDamping(Clamp01(body.mDrag), Clamp01(body.mAngularDrag));
+    if (e.kind != BodyKind::Dynamic) return;
+    body.mCarrier = &c;
+    btVector3 inertia(0, 0, 0);
+    e.shape->calculateLocalInertia(body.Mass(), inertia);
+    b.setMassProps(body.Mass(), inertia);
+    b.updateInertiaTensor();
+    b.setAngularFactor(AxisFactor(body.mFreezeRotation));
+    b.setLinearFactor(AxisFactor(body.mFreezePosition));
+    if (body.mbUseGravity) {
+        b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(world.getGravity());
+    } else {
+        b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(btVector3(0, 0, 0));
+    }
+    b.setLinearVelocity(ToBt(body.mVelocity));
+    b.setAngularVelocity(ToBt(body.mAngularVelocity));
+}
+
+int PhysicsWorld::Impl::Claim() {
+    if (!freeSlots.empty()) {
+        int slot = freeSlots.back();
+        freeSlots.pop_back();
+        return slot;
+    }
+    entries.push_back(std::make_unique<Entry>());
+    return static_cast<int>(entries.size()) - 1;
+}
+
 // Takes e's body out of Bullet; a carried body keeps its velocity on the component.
 void PhysicsWorld::Impl::TakeOut(btDiscreteDynamicsWorld& world, Entry& e) {
     if (!e.body) return;
@@ -364,14 +493,26 @@ void PhysicsWorld::Impl::TakeOut(btDiscreteDynamicsWorld& world, Entry& e) {
 void PhysicsWorld::Add(Collider& c) {
     Impl& m = *mImpl;
     if (c.mWorld || m.bShuttingDown) return;
-    int slot;
-    if (!m.freeSlots.empty()) {
-        slot = m.freeSlots.back();
-        m.freeSlots.pop_back();
-    } else {
-        slot = static_cast<int>(m.entries.size());
-        m.entries.push_back(std::make_unique<Entry>());
+    if (c.mParkedIn && c.mParkedIn != this) c.mParkedIn->Forget(c);
+    if (c.mParkedIn == this) {
+        // A collider coming back (a pooled copy reused) takes up its waiting body; Bullet's
+        // proxy and tree nodes come from the recycled blocks, so nothing is allocated.
+        Entry& e = m.EntryOf(c);
+        BodyKind waited = e.kind;
+        Impl::Classify(e);
+        if (e.kind == waited) {
+            c.mParkedIn = nullptr;
+            c.mWorld = this;
+            e.bJoined = true;
+            ++m.colliderCount;
+            m.Settle(e);
+            m.world.addRigidBody(e.body.get(), static_cast<int>(1u << e.layer), static_cast<int>(m.matrix[e.layer]));
+            Place(m.world, e);
+            return;
+        }
+        Forget(c); // it needs another kind of body now
     }
+    int slot = m.Claim();
     Entry& e = *m.entries[static_cast<std::size_t>(slot)];
     e.collider = &c;
     if (!Impl::Configure(e, slot)) {
@@ -382,6 +523,7 @@ void PhysicsWorld::Add(Collider& c) {
     }
     c.mWorld = this;
     c.mSlot = slot;
+    e.bJoined = true;
     ++m.colliderCount;
     m.world.addRigidBody(e.body.get(), static_cast<int>(1u << e.layer), static_cast<int>(m.matrix[e.layer]));
     Place(m.world, e);
@@ -392,12 +534,13 @@ void PhysicsWorld::Remove(Collider& c) {
     if (c.mWorld != this) return;
     Entry& e = m.EntryOf(c);
     RigidBody* carried = e.rigidBody && e.rigidBody->mCarrier == &c ? e.rigidBody : nullptr;
-    Impl::TakeOut(m.world, e);
     int id = e.id;
-    m.freeSlots.push_back(c.mSlot);
-    e = Entry{};
+    // The shape and body wait, out of Bullet's world, for the collider to come back:
+    // building them again would allocate each time a pooled copy is reused.
+    Impl::TakeOut(m.world, e);
+    e.bJoined = false;
     c.mWorld = nullptr;
-    c.mSlot = -1;
+    c.mParkedIn = this;
     --m.colliderCount;
 
     // Its pairs end now; the other side of a trigger pair hears about it.
@@ -418,6 +561,15 @@ void PhysicsWorld::Remove(Collider& c) {
     if (!m.bDelivering && !m.events.empty()) DeliverEvents();
 }
 
+void PhysicsWorld::Forget(Collider& c) {
+    Impl& m = *mImpl;
+    if (c.mParkedIn != this) return;
+    m.freeSlots.push_back(c.mSlot);
+    m.EntryOf(c) = Entry{};
+    c.mParkedIn = nullptr;
+    c.mSlot = -1;
+}
+
 void PhysicsWorld::Rebuild(Collider& c) {
     Impl& m = *mImpl;
     if (c.mWorld != this) return;
@@ -429,6 +581,7 @@ void PhysicsWorld::Rebuild(Collider& c) {
         e.body = std::make_unique<btRigidBody>(0.0f, nullptr, nullptr); // so Remove has one to take out
         m.world.addRigidBody(e.body.get());
         Remove(c);
+        Forget(c);
         return;
     }
     m.world.addRigidBody(e.body.get(), static_cast<int>(1u << e.layer), static_cast<int>(m.matrix[e.layer]));
@@ -460,12 +613,16 @@ void PhysicsWorld::SyncTransforms() {
     bool bLayers = layers != m.syncedLayers;
     for (std::size_t slot = 0; slot < m.entries.size(); ++slot) {
         Entry& e = *m.entries[slot];
-        if (!e.collider) continue;
+        if (!e.bJoined) continue;
         if (bLayers && PhysicsLayers::Index(e.collider->gameObject()->Layer()) != e.layer) {
             Rebuild(*e.collider);
             continue;
         }
         const Transform& t = e.collider->transform();
+        // Only colliders whose own or whose parents' transforms changed are worked out again.
+        std::uint64_t stamp = t.PoseStamp();
+        if (stamp == e.stamp) continue;
+        e.stamp = stamp;
         Vec3 position = t.Position();
         Quat rotation = t.Rotation();
         Vec3 scale = t.LossyScale();
@@ -498,7 +655,7 @@ void PhysicsWorld::Step(float fixedDeltaSeconds) {
     // Flying bodies put their objects where the simulation left them.
     for (auto& entry : m.entries) {
         Entry& e = *entry;
-        if (!e.collider || e.kind != BodyKind::Dynamic || !e.body->isActive()) continue;
+        if (!e.bJoined || e.kind != BodyKind::Dynamic || !e.body->isActive()) continue;
         const btTransform& pose = e.body->getWorldTransform();
         Quat rotation = FromBt(pose.getRotation());
         Vec3 position = FromBt(pose.getOrigin()) - rotation * e.collider->Center().Scaled(e.scale);
@@ -507,6 +664,7 @@ void PhysicsWorld::Step(float fixedDeltaSeconds) {
         // Read back, so the next sync sees no difference and does not teleport the body.
         e.position = t.Position();
         e.rotation = t.Rotation();
+        e.stamp = t.PoseStamp();
     }
 
     // This step's touching pairs, in key order, against the last step's.

@@ -12,7 +12,9 @@
 // A collider leaving the world (object deactivated or destroyed, collider disabled)
 // ends its trigger pairs at once: the other side gets OnTriggerExit right then, or,
 // when it happens while events are being delivered, right after the events queued
-// before it. Its collision pairs end silently. Coming back starts new pairs.
+// before it. Its collision pairs end silently. Coming back starts new pairs. Its
+// Bullet shape and body wait, out of Bullet's world, until it comes back needing the
+// same kind of body, so a pooled copy reused during a run allocates nothing.
 //
 // Queries sync moved colliders first, so an object placed by code this frame is hit.
 #pragma once
@@ -84,7 +86,8 @@ private:
 
     // Collider life in the world.
     void Add(Collider& collider);
-    void Remove(Collider& collider);
+    void Remove(Collider& collider); // its body waits in the world for it to come back
+    void Forget(Collider& collider); // drops a waiting body (collider destroyed or reshaped)
     void Rebuild(Collider& collider);       // new shape or body settings; pairs carry on
     void RebuildObject(GameObject& object); // every collider of the object
     Bounds ColliderBounds(const Collider& collider);

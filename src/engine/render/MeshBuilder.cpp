@@ -70,8 +70,8 @@ MeshData MeshBuilder::Build(const MeshKey& key) {
     switch (key.kind) {
     case MeshKind::Box: return Box(key.size);
     case MeshKind::Wedge: return Wedge(key.size);
-    case MeshKind::Cylinder: return Cylinder(key.radius, key.height, key.segments);
-    case MeshKind::Cone: return Cone(key.radius, key.height, key.segments);
+    case MeshKind::Cylinder: return Cylinder(key.radius, key.height, key.segments, key.bBottomCap);
+    case MeshKind::Cone: return Cone(key.radius, key.height, key.segments, key.bBottomCap);
     case MeshKind::Sphere: return Sphere(key.radius, key.segments, key.rings);
     case MeshKind::Capsule: return Capsule(key.radius, key.height, key.segments, key.rings);
     case MeshKind::Plane: return Plane(key.size);
@@ -113,7 +113,7 @@ MeshData MeshBuilder::Wedge(const Vec3& size) {
     return mesh;
 }
 
-MeshData MeshBuilder::Cylinder(float radius, float height, int segments) {
+MeshData MeshBuilder::Cylinder(float radius, float height, int segments, bool bBottomCap) {
     segments = ClampSegments(segments);
     MeshData mesh;
     float y = height / 2;
@@ -126,12 +126,12 @@ MeshData MeshBuilder::Cylinder(float radius, float height, int segments) {
         }
     Band(mesh, bottom, bottom + segments + 1, segments + 1);
     Cap(mesh, radius, y, segments, true);
-    Cap(mesh, radius, -y, segments, false);
+    if (bBottomCap) Cap(mesh, radius, -y, segments, false);
     Finish(mesh);
     return mesh;
 }
 
-MeshData MeshBuilder::Cone(float radius, float height, int segments) {
+MeshData MeshBuilder::Cone(float radius, float height, int segments, bool bBottomCap) {
     segments = ClampSegments(segments);
     MeshData mesh;
     float y = height / 2;
@@ -148,7 +148,7 @@ MeshData MeshBuilder::Cone(float radius, float height, int segments) {
         Vertex(mesh, {0, y, 0}, {std::cos(t) * height, radius, std::sin(t) * height});
     }
     for (int j = 0; j < segments; ++j) Triangle(mesh, base + j, apex + j, base + j + 1);
-    Cap(mesh, radius, -y, segments, false);
+    if (bBottomCap) Cap(mesh, radius, -y, segments, false);
     Finish(mesh);
     return mesh;
 }

@@ -17,9 +17,10 @@ public:
     // A ramp: full bottom, a vertical back face at +z, and a slope rising from
     // the bottom edge at -z to the top of the back face.
     static MeshData Wedge(const Vec3& size);
-    static MeshData Cylinder(float radius, float height, int segments);
-    // Base at -height/2, apex at +height/2.
-    static MeshData Cone(float radius, float height, int segments);
+    // Without bBottomCap no disc at -height/2.
+    static MeshData Cylinder(float radius, float height, int segments, bool bBottomCap = true);
+    // Base at -height/2, apex at +height/2; without bBottomCap the base is left open.
+    static MeshData Cone(float radius, float height, int segments, bool bBottomCap = true);
     static MeshData Sphere(float radius, int segments, int rings);
     // Along y; height is the whole length, caps included (never shorter than 2 * radius).
     static MeshData Capsule(float radius, float height, int segments, int rings);

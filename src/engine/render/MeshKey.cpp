@@ -42,6 +42,7 @@ std::size_t MeshKeyHash::operator()(const MeshKey& key) const {
     Mix(seed, static_cast<std::size_t>(key.columns));
     Mix(seed, static_cast<std::size_t>(key.rows));
     for (float h : key.heights) MixFloat(seed, h);
+    Mix(seed, key.bBottomCap ? 1u : 0u);
     return seed;
 }
 

@@ -23,6 +23,9 @@ struct MeshKey {
     int columns = 1;          // heightfield cells along x
     int rows = 1;             // heightfield cells along z
     std::vector<float> heights; // heightfield: (columns+1)*(rows+1) metres, row by row from -z; missing ones are 0
+    // The disc under a cylinder or cone: no camera above the snow sees it when the
+    // shape stands on the ground (or is a flat blob shadow), so those leave it out.
+    bool bBottomCap = true; // cylinder, cone
 
     bool operator==(const MeshKey&) const = default;
 

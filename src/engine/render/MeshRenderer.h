@@ -1,8 +1,9 @@
 // Shows a primitive mesh at its object's transform in a flat colour with tint
 // and alpha. Template fields: "mesh" ("box", "wedge", "cylinder", "cone",
 // "sphere", "capsule", "plane", "heightfield"), "size" [x, y, z], "radius",
-// "height", "segments", "rings", "columns", "rows", "heights" [...], "color"
-// [r, g, b, a]. The Renderer collects the enabled ones each frame.
+// "height", "segments", "rings", "columns", "rows", "heights" [...],
+// "bottomCap" (false: a ground-standing cylinder or cone without its hidden
+// underside), "color" [r, g, b, a]. The Renderer collects the enabled ones each frame.
 #pragma once
 
 #include <cstdint>

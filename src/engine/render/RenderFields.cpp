@@ -40,6 +40,7 @@ bool RenderFields::ReadMeshKey(const Json& object, MeshKey& key) {
     key.rings = JsonReader::GetInt(object, "rings", key.rings);
     key.columns = JsonReader::GetInt(object, "columns", key.columns);
     key.rows = JsonReader::GetInt(object, "rows", key.rows);
+    key.bBottomCap = JsonReader::GetBool(object, "bottomCap", key.bBottomCap);
     if (const Json* heights = JsonReader::Member(object, "heights"); heights && heights->is_array()) {
         key.heights.clear();
         for (const Json& h : *heights) key.heights.push_back(h.is_number() ? h.get<float>() : 0.0f);

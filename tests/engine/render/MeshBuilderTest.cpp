@@ -42,6 +42,10 @@ std::vector<ShapeCase> ShapeCases() {
     capsule.segments = 8;
     capsule.rings = 6;
     capsule.height = 2;
+    MeshKey openCylinder = cylinder;
+    openCylinder.bBottomCap = false;
+    MeshKey openCone = cone;
+    openCone.bBottomCap = false;
     MeshKey field = Key(MeshKind::Heightfield);
     field.columns = 4;
     field.rows = 3;
@@ -51,8 +55,10 @@ std::vector<ShapeCase> ShapeCases() {
         {"wedge", Key(MeshKind::Wedge), 18, 24},
         // side 2*(n+1), two caps of 1+n
         {"cylinder", cylinder, 4 * 12 + 4, 12 * 6 + 2 * 12 * 3},
+        {"cylinder standing on the ground", openCylinder, 3 * 12 + 3, 12 * 6 + 12 * 3},
         // base ring n+1, apex copies n+1, base cap 1+n
         {"cone", cone, 3 * 10 + 3, 10 * 3 + 10 * 3},
+        {"cone standing on the ground", openCone, 2 * 10 + 2, 10 * 3},
         // (segments+1)*(rings+1); the pole rows lose their collapsed triangles
         {"sphere", sphere, 9 * 7, (6 * 8 * 2 - 2 * 8) * 3},
         // two hemispheres of rings/2+1 rows each; poles collapse as on the sphere
@@ -155,6 +161,18 @@ TEST(MeshBuilderShapes, HeightfieldFollowsItsHeights) {
     for (const auto& v : flat.vertices) EXPECT_EQ(v.position.y, 0.0f);
 }
 
+// Left-out bottom caps take every downward face with them and nothing else.
+TEST(MeshBuilderShapes, OpenBottomsFaceNoWayDown) {
+    for (MeshKind kind : {MeshKind::Cylinder, MeshKind::Cone}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        MeshKey key = Key(kind);
+        key.bBottomCap = false;
+        MeshData open = MeshBuilder::Build(key);
+        for (const auto& v : open.vertices) EXPECT_GT(v.normal.y, -0.99f);
+        EXPECT_EQ(MeshBuilder::Build(Key(kind)).boundingRadius, open.boundingRadius);
+    }
+}
+
 TEST(MeshCacheSharing, EqualKeysShareOneMesh) {
     Engine::MeshCache cache;
     MeshKey box = Key(MeshKind::Box);
@@ -166,6 +184,9 @@ TEST(MeshCacheSharing, EqualKeysShareOneMesh) {
     EXPECT_EQ(cache.Acquire(box), a);
     EXPECT_EQ(cache.Count(), 2);
     EXPECT_NEAR(cache.Mesh(b).boundingRadius, std::sqrt(3.0f), 1e-5f);
+    MeshKey openCone = Key(MeshKind::Cone);
+    openCone.bBottomCap = false;
+    EXPECT_NE(cache.Acquire(openCone), cache.Acquire(Key(MeshKind::Cone)));
     Engine::MeshCache other;
     EXPECT_NE(other.Serial(), cache.Serial());
 }
