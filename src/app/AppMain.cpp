@@ -70,6 +70,7 @@ void AppMain::ReadFields(const Engine::Json& fields) {
 
 Platform::PreferenceStore* AppMain::Prefs() const { return AppServices::Current().prefs; }
 Platform::DataFolder* AppMain::Data() const { return AppServices::Current().dataFolder; }
+Platform::UrlOpener* AppMain::UrlOpener() const { return AppServices::Current().urlOpener; }
 
 // ---------------------------------------------------------------------------
 // Creation and start-up

@@ -46,7 +46,7 @@ class RunScreens;
 class SimpleGameTimer;
 class SoundBank;
 class TuningManager;
-namespace Platform { class DataFolder; class HttpClient; class PreferenceStore; }
+namespace Platform { class DataFolder; class HttpClient; class PreferenceStore; class UrlOpener; }
 
 class AppMain : public Engine::Component {
 public:
@@ -111,6 +111,8 @@ public:
     void SetLowPowerMode(bool bOn);
     void DeleteUserData();
     void ResetGameData();
+    // The system's address opener of the current services; null when addresses are not opened.
+    Platform::UrlOpener* UrlOpener() const;
 
     // --- run hand-off -------------------------------------------------------------
     void PauseGame(bool bPaused);

@@ -98,6 +98,12 @@
 #include "ui/uiPopups.h"
 #include "ui/uiTutorialDialog.h"
 #include "ui/uiWidgetAnimatedFX.h"
+#include "ui/uiMainMenu.h"
+#include "ui/uiScreenGameOptions.h"
+#include "ui/uiLanguageOptions.h"
+#include "ui/uiCredits.h"
+#include "ui/uiControlOptions.h"
+#include "ui/uiRateGame.h"
 #include "ui/uiWidgetCountdown.h"
 #include "ui/uiWidgetNPCDialog.h"
 #include "ui/uiWidgetScorePopup.h"
@@ -216,6 +222,13 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<uiGameOverExtraTry>("uiGameOverExtraTry");
     ComponentRegistry::Register<uiPauseMenu>("uiPauseMenu");
     ComponentRegistry::Register<uiDebug>("uiDebug");
+    ComponentRegistry::Register<uiMainMenu>("uiMainMenu");
+    ComponentRegistry::Register<uiScreenGameOptions>("uiScreenGameOptions");
+    ComponentRegistry::Register<uiLanguageOptions>("uiLanguageOptions");
+    ComponentRegistry::Register<uiWidgetLanguageOption>("uiWidgetLanguageOption");
+    ComponentRegistry::Register<uiCredits>("uiCredits");
+    ComponentRegistry::Register<uiControlOptions>("uiControlOptions");
+    ComponentRegistry::Register<uiRateGame>("uiRateGame");
 }
 
 } // namespace Frostrun

@@ -20,8 +20,20 @@
 #include "toolbox/PlayerPrefUtils.h"
 #include "track/InfiniteTreadmill.h"
 #include "ui/ScreenServices.h"
+#include "ui/uiMainMenu.h"
 
 namespace Frostrun {
+
+namespace {
+// The scene's main menu, hidden or not; null before the game scene is loaded.
+uiMainMenu* SceneMainMenu() {
+    Engine::Scene* scene = Engine::Scene::Current();
+    if (!scene) return nullptr;
+    for (Engine::GameObject* root : scene->Roots())
+        if (uiMainMenu* menu = root->IsDestroyed() ? nullptr : root->GetComponentInChildren<uiMainMenu>(true)) return menu;
+    return nullptr;
+}
+} // namespace
 
 bool GameDataLoader::IsOnline() {
     if (mApp.mServerMan) mApp.StartRoutine(mApp.mServerMan->HasInternet([this](bool bOnline) {
@@ -141,10 +153,11 @@ void GameDataLoader::LoadGameData() {
             std::string text = mApp.mServerMan->LoadJSONFileFromDisk(folder, file);
             if (!text.empty()) {
                 Engine::JsonParseResult message = Engine::JsonReader::Parse(text, Engine::JsonEscapes::AsWritten);
-                // The main menu shows it once it exists; until then it is only logged.
-                if (message.value && message.value->is_array() && !message.value->empty())
+                if (message.value && message.value->is_array() && !message.value->empty()) {
                     Engine::Log::Info("Update message: " +
                                       Engine::JsonReader::GetString((*message.value)[0], "title"));
+                    if (uiMainMenu* menu = SceneMainMenu()) menu->DisplayUpdateMessage(&*message.value);
+                }
             }
         }
     }

@@ -17,6 +17,13 @@
 #include "ui/uiPauseMenu.h"
 #include "ui/uiTutorialDialog.h"
 #include "ui/uiWidgetCountdown.h"
+#include "ui/uiMainMenu.h"
+#include "ui/uiScreenGameOptions.h"
+#include "ui/uiLanguageOptions.h"
+#include "ui/uiCredits.h"
+#include "ui/uiControlOptions.h"
+#include "ui/uiRateGame.h"
+#include "engine/core/Scene.h"
 
 namespace Frostrun {
 
@@ -40,7 +47,28 @@ struct PopupStep {
     std::string text;
 };
 
-constexpr const char* SCREEN_NAMES = "hud, pause, levelcomplete, gameover, debug, tutorial, death";
+constexpr const char* SCREEN_NAMES =
+    "hud, pause, levelcomplete, gameover, debug, tutorial, death, mainmenu, options, language, credits, controls, rate";
+
+// The menu screens are found by their type anywhere in the scene.
+template <class T>
+T* SceneScreen() {
+    Engine::Scene* scene = Engine::Scene::Current();
+    if (!scene) return nullptr;
+    for (Engine::GameObject* root : scene->Roots())
+        if (T* screen = root->IsDestroyed() ? nullptr : root->GetComponentInChildren<T>(true)) return screen;
+    return nullptr;
+}
+
+uiBASE* MenuScreenNamed(const std::string& name) {
+    if (name == "mainmenu") return SceneScreen<uiMainMenu>();
+    if (name == "options") return SceneScreen<uiScreenGameOptions>();
+    if (name == "language") return SceneScreen<uiLanguageOptions>();
+    if (name == "credits") return SceneScreen<uiCredits>();
+    if (name == "controls") return SceneScreen<uiControlOptions>();
+    if (name == "rate") return SceneScreen<uiRateGame>();
+    return nullptr;
+}
 
 RunScreens* Screens(ScriptContext& c, const std::string& what) {
     RunScreens* screens = AppMain::global ? AppMain::global->Screens() : nullptr;
@@ -55,7 +83,7 @@ uiBASE* ScreenNamed(const RunScreens& s, const std::string& name) {
     if (name == "gameover") return s.GameOverScreen();
     if (name == "debug") return s.DebugScreen();
     if (name == "tutorial") return s.TutorialDialog();
-    return nullptr;
+    return MenuScreenNamed(name);
 }
 
 std::optional<uiBASE::TextStyle> ParseStyle(std::string_view word) {
@@ -75,7 +103,8 @@ const std::vector<ScriptStepRow>& ScreenScriptSteps() {
         StepRow<ScreenStep>(
             {"screen show NAME", "screen hide NAME"},
             "show or hide one of the run's screens as the screen flow does (`hud`, `pause`, `levelcomplete`, "
-            "`gameover` with its second-chance offer, `debug`, `tutorial`, `death`)",
+            "`gameover` with its second-chance offer, `debug`, `tutorial`, `death`) or a menu screen (`mainmenu`, "
+            "`options`, `language`, `credits`, `controls`, `rate`)",
             [](ScriptWords& in, ScreenStep& a) {
                 a.bShow = in.Verb() == "screen show";
                 a.name = std::string(in.Word());

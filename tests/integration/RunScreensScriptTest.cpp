@@ -38,6 +38,29 @@ expect active UICanvas/PauseMenu/Panel/ButtonResume
     EXPECT_NE(r.output.find("script: 9 passed, 0 failed"), std::string::npos) << r.output;
 }
 
+TEST_F(HeadlessRun, ScriptsShowTheMenuScreensAndFrenchRelabelsTheOpenList) {
+    const std::string script = R"(frames 30
+screen show options
+expect label UICanvas/GameOptions/Panel/Title options
+expect active UICanvas/GameOptions/Panel/ButtonReset
+screen hide options
+screen show language
+expect label UICanvas/LanguageSelect/Panel/Title language
+tap 960 350
+expect label UICanvas/LanguageSelect/Panel/Title langue
+expect label UICanvas/LanguageSelect/Panel/ButtonOK ok
+expect pref CurrSelectedLanguage French
+screen hide language
+screen show credits
+expect label UICanvas/Credits/Panel/Title crédits
+screen show mainmenu
+expect label UICanvas/MainMenu/Center/ButtonPlay jouer
+)";
+    FrostrunTest::RunResult r = Run(script);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("script: 8 passed, 0 failed"), std::string::npos) << r.output;
+}
+
 TEST_F(HeadlessRun, MalformedScreenStepsNameTheirLine) {
     struct Case {
         const char* name;
