@@ -438,6 +438,34 @@ TEST_F(MainMenu, UpdateMessageNeedsAllFourFields) {
     EXPECT_EQ(menu->UpdateDialog()->txtFieldTitle->Text(), "later");
 }
 
+// ---- every screen ----
+
+TEST_F(MenuWorld, EveryButtonReadsALabelInEveryLanguage) {
+    const char* templates[] = {"_ui/MainMenu", "_ui/GameOptions", "_ui/LanguageSelect",
+                               "_ui/Credits",  "_ui/ControlOptions", "_ui/RateGame"};
+    for (Languages language : {Languages::English, Languages::French, Languages::German, Languages::Portugese}) {
+        loc->CurrentLanguage = language;
+        for (const char* path : templates) {
+            SCOPED_TRACE(std::string(path) + " in " + Tinmoth::Toolbox::EnumName(language));
+            auto* screen = Screen<Frostrun::uiBASE>(path);
+            ASSERT_NE(screen, nullptr);
+            screen->UISetActive(true);
+            Step();
+            std::vector<Engine::UiButton*> buttons;
+            screen->gameObject()->GetComponentsInChildren(buttons, true);
+            EXPECT_FALSE(buttons.empty());
+            for (Engine::UiButton* button : buttons) {
+                SCOPED_TRACE(button->gameObject()->Name());
+                auto* label = button->gameObject()->GetComponentInChildren<Engine::UiText>(true);
+                ASSERT_NE(label, nullptr);
+                EXPECT_FALSE(label->Text().empty());
+                EXPECT_EQ(label->Text().find("::"), std::string::npos); // no missing key
+            }
+            screen->UISetActive(false);
+        }
+    }
+}
+
 // ---- credits and control options ----
 
 TEST_F(MenuWorld, CreditsLinksOpenTheirPagesAndTheTextIsLoaded) {
