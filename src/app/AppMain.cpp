@@ -25,6 +25,7 @@
 #include "rider/PointScale.h"
 #include "run/GameMetrics.h"
 #include "run/GameWorld.h"
+#include "ui/uiMainMenu.h"
 #include "run/GameMetricsTrackCounters.h"
 #include "server/Manifest.h"
 #include "server/Server.h"
@@ -281,7 +282,10 @@ void AppMain::StartGiftTimer() {
 }
 
 void AppMain::InitAfterObjectPoolLoad() {
-    // The main menu is shown here once the screens exist.
+    // The data is in: the main menu replaces the loading line.
+    if (GetCurrentUIState() != State::MainMenu || !HasScreenFor(State::MainMenu)) return;
+    ShowLoadingText(false);
+    ShowMenuScreen(FindScreen<uiMainMenu>());
 }
 
 void AppMain::SaveGiftState() {

@@ -14,6 +14,7 @@
 #include "audio/sfxMusicController.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/resources/Json.h"
 #include "engine/routines/Routine.h"
 #include "progression/WorldAndLevel.h"
@@ -62,6 +63,7 @@ public:
     static constexpr const char* SNAPSHOT_UNPAUSED = "Unpaused";
     static constexpr const char* SNAPSHOT_PAUSED = "Paused";
     static constexpr const char* BACKGROUND_PATH = "UICanvas/uiBackground";
+    static constexpr const char* UI_CANVAS_PATH = "UICanvas";
     // The built-in data sets: "data/<name>.json" under the assets, replaced by
     // "gamedata/<name>.json" in the data folder when the server sent a newer one.
     static constexpr const char* LocalizationData = "localization";
@@ -255,6 +257,14 @@ private:
     // Shows or hides one of the run's screens; nothing when the scene has none.
     static void ShowScreen(uiBASE* screen, bool bShow);
     void OfferPauseButtons(uiPauseMenu& pause) const;
+    void ShowMenuScreen(uiBASE* screen);
+    void ShowLoadingText(bool bShow);
+    // A screen of that kind under the UI canvas, shown or not; null when the scene has none.
+    template <class T>
+    T* FindScreen() const {
+        Engine::GameObject* canvas = gameObject()->GetScene().Find(UI_CANVAS_PATH);
+        return canvas ? canvas->GetComponentInChildren<T>(true) : nullptr;
+    }
     // The level builder's sources: the world map, the catalogue and the server as they are now.
     void WireLevelBuilder();
     // The treadmill's sources after a data load (null pool: before the old one goes).

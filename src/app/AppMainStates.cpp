@@ -19,7 +19,14 @@
 #include "run/RunHud.h"
 #include "app/RunScreens.h"
 #include "progression/WorldInfo.h"
+#include "ui/uiControlOptions.h"
+#include "ui/uiCredits.h"
 #include "ui/uiDebug.h"
+#include "ui/uiLanguageOptions.h"
+#include "ui/uiMainMenu.h"
+#include "ui/uiRateGame.h"
+#include "ui/uiScreenGameOptions.h"
+#include "ui/uiWidgetBackground.h"
 #include "ui/uiFTUE.h"
 #include "ui/uiGameOverExtraTry.h"
 #include "ui/uiLevelCompleteScreen.h"
@@ -140,19 +147,36 @@ void AppMain::StopAllMusic() {
 // framework; each does here what the game already has: music, clock, mixer.
 // ---------------------------------------------------------------------------
 
-void AppMain::cbCredits() { MoveMixerToSnapshot(SNAPSHOT_PAUSED); }
-void AppMain::cbMainMenuToOptions() {}
-void AppMain::cbOptionsToMainMenu() {}
+void AppMain::cbCredits() {
+    if (uiCredits* credits = FindScreen<uiCredits>()) {
+        ShowScreen(credits, true);
+        credits->ResetScroll();
+    }
+    MoveMixerToSnapshot(SNAPSHOT_PAUSED);
+}
+
+void AppMain::cbMainMenuToOptions() { ShowScreen(FindScreen<uiScreenGameOptions>(), true); }
+
+void AppMain::cbOptionsToMainMenu() {
+    ShowScreen(FindScreen<uiScreenGameOptions>(), false);
+    if (uiMainMenu* menu = FindScreen<uiMainMenu>()) menu->RefreshLocalizedFields(); // the language may have changed
+}
 
 void AppMain::cbMainMenu() {
     PauseGame(false);
     LeaveRun();
+    ShowMenuScreen(FindScreen<uiMainMenu>());
+    if (RunScreens* screens = Screens())
+        if (uiWidgetAnimatedFX* confetti = screens->Confetti()) confetti->HideConfetti();
+    if (Engine::GameObject* background = gameObject()->GetScene().Find(BACKGROUND_PATH)) background->SetActive(true);
+    ShowLoadingText(false);
     PlayMusic(Track::MainMenu);
     MoveMixerToSnapshot(SNAPSHOT_UNPAUSED);
 }
 
 void AppMain::cbCharSelect() {
     LeaveRun();
+    ShowMenuScreen(nullptr);
     PauseGame(false);
     PlayMusic(Track::SelectionScreen);
 }
@@ -161,12 +185,14 @@ void AppMain::cbBoostSpinner() { PlayMusic(Track::SelectionScreen); }
 
 void AppMain::cbLevelSelect() {
     LeaveRun();
+    ShowMenuScreen(nullptr);
     PauseGame(false);
     PlayMusic(Track::SelectionScreen);
 }
 
 void AppMain::cbStartNewGame() {
     GameWorld* world = gameWorld();
+    ShowMenuScreen(nullptr);
     if (RunScreens* screens = Screens()) {
         ShowScreen(screens->PauseMenu(), false);
         ShowScreen(screens->GameOverScreen(), false);
@@ -199,13 +225,21 @@ void AppMain::cbUnpauseGame() {
 }
 
 void AppMain::cbGameOptions() {
+    ShowScreen(FindScreen<uiLanguageOptions>(), false);
     if (RunScreens* screens = Screens()) ShowScreen(screens->PauseMenu(), false);
+    ShowScreen(FindScreen<uiScreenGameOptions>(), true);
 }
 void AppMain::cbControlOptions() {
     if (RunScreens* screens = Screens()) ShowScreen(screens->PauseMenu(), false);
+    ShowScreen(FindScreen<uiControlOptions>(), true);
 }
 void AppMain::cbOptionsToPause() {
-    if (RunScreens* screens = Screens()) ShowScreen(screens->PauseMenu(), true);
+    ShowScreen(FindScreen<uiScreenGameOptions>(), false);
+    ShowScreen(FindScreen<uiControlOptions>(), false);
+    if (RunScreens* screens = Screens()) {
+        ShowScreen(screens->PauseMenu(), true);
+        if (uiPauseMenu* pause = screens->PauseMenu()) OfferPauseButtons(*pause);
+    }
 }
 void AppMain::cbDebug() {
     if (RunScreens* screens = Screens()) {
@@ -214,7 +248,13 @@ void AppMain::cbDebug() {
     }
     if (GameWorld* world = gameWorld(); world && world->Hud()) world->Hud()->EnableGameHUD(false);
 }
-void AppMain::cbLanguageSelect() {}
+void AppMain::cbLanguageSelect() {
+    uiLanguageOptions* languages = FindScreen<uiLanguageOptions>();
+    if (languages)
+        languages->ExitCommand = appStateMachine.PreviousState() == State::GameOptionsMM ? Command::Back : Command::Done;
+    ShowScreen(languages, true);
+    ShowScreen(FindScreen<uiScreenGameOptions>(), false);
+}
 void AppMain::cbTutorialShow() {
     PauseGame(true);
     if (RunScreens* screens = Screens()) ShowScreen(screens->TutorialDialog(), true);
@@ -343,7 +383,11 @@ void AppMain::cbLevelCompleteDone() {
     if (!bRate && !bCrossPromo && !HasScreenFor(State::CharSelect)) PlayOn();
 }
 
-void AppMain::cbRateGame() { PauseGame(true); }
+void AppMain::cbRateGame() {
+    if (uiRateGame* rate = FindScreen<uiRateGame>()) rate->gameObject()->SetActive(true);
+    if (RunScreens* screens = Screens()) ShowScreen(screens->LevelComplete(), false);
+    PauseGame(true);
+}
 void AppMain::cbGift() { PauseGame(false); }
 void AppMain::cbViewGiftAd() { PauseGame(true); }
 void AppMain::cbViewRewardAd() { PauseGame(true); }
@@ -398,8 +442,31 @@ void AppMain::ShowScreen(uiBASE* screen, bool bShow) {
 }
 
 bool AppMain::HasScreenFor(State state) const {
-    (void)state;
-    return false;
+    switch (state) {
+    case State::MainMenu: return FindScreen<uiMainMenu>() != nullptr;
+    case State::GameOptions:
+    case State::GameOptionsMM: return FindScreen<uiScreenGameOptions>() != nullptr;
+    case State::ControlOptions: return FindScreen<uiControlOptions>() != nullptr;
+    case State::LanguageSelect: return FindScreen<uiLanguageOptions>() != nullptr;
+    case State::Credits: return FindScreen<uiCredits>() != nullptr;
+    case State::RateGame: return FindScreen<uiRateGame>() != nullptr;
+    default: return false; // the character, spinner, level-select, gift and advert screens
+    }
+}
+
+// Menus replace each other: the one shown, and every other menu screen hidden.
+void AppMain::ShowMenuScreen(uiBASE* screen) {
+    uiBASE* menus[] = {FindScreen<uiMainMenu>(), FindScreen<uiScreenGameOptions>(), FindScreen<uiLanguageOptions>(),
+                       FindScreen<uiCredits>(), FindScreen<uiControlOptions>()};
+    for (uiBASE* menu : menus)
+        if (menu && menu != screen && menu->gameObject()->ActiveSelf()) ShowScreen(menu, false);
+    if (uiRateGame* rate = FindScreen<uiRateGame>()) rate->gameObject()->SetActive(false);
+    ShowScreen(screen, true);
+}
+
+void AppMain::ShowLoadingText(bool bShow) {
+    if (Engine::GameObject* background = gameObject()->GetScene().Find(BACKGROUND_PATH))
+        if (uiWidgetBackground* widget = background->GetComponent<uiWidgetBackground>()) widget->ShowLoading(bShow);
 }
 
 } // namespace Frostrun

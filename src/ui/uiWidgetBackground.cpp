@@ -15,4 +15,8 @@ void uiWidgetBackground::Awake() {
     if (txtLoading) txtLoading->SetText(ScreenServices::GetLocString("ui_loading"));
 }
 
+void uiWidgetBackground::ShowLoading(bool bShow) {
+    if (txtLoading) txtLoading->gameObject()->SetActive(bShow);
+}
+
 } // namespace Frostrun

@@ -16,6 +16,8 @@ public:
     void ReadFields(const Engine::Json& fields) override;
     // Writes the localized "ui_loading" into txtLoading.
     void Awake() override;
+    // The "loading" line: shown while the game data loads, hidden behind the menus.
+    void ShowLoading(bool bShow);
 
     Engine::UiText* txtLoading = nullptr; // null means the template has none
 
