@@ -102,6 +102,10 @@
 #include "ui/uiWidgetNPCDialog.h"
 #include "ui/uiWidgetScorePopup.h"
 #include "ui/uiWidgetTextEffect.h"
+#include "ui/scrollingListOfSquares.h"
+#include "ui/uiLevelSelect.h"
+#include "ui/uiWidgetMapWaypoint.h"
+#include "ui/uiWidgetWaypointStar.h"
 
 namespace Frostrun {
 
@@ -216,6 +220,11 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<uiGameOverExtraTry>("uiGameOverExtraTry");
     ComponentRegistry::Register<uiPauseMenu>("uiPauseMenu");
     ComponentRegistry::Register<uiDebug>("uiDebug");
+    // level select
+    ComponentRegistry::Register<uiLevelSelect>("uiLevelSelect");
+    ComponentRegistry::Register<uiWidgetMapWaypoint>("uiWidgetMapWaypoint");
+    ComponentRegistry::Register<uiWidgetWaypointStar>("uiWidgetWaypointStar");
+    ComponentRegistry::Register<scrollingListOfSquares>("scrollingListOfSquares");
 }
 
 } // namespace Frostrun
