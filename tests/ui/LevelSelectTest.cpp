@@ -373,6 +373,33 @@ TEST_F(LevelSelect, TheWorldStripCentresTheSelectedPicture) {
     EXPECT_NEAR(strip->PositionX(), strip->ScrollCenterX(), 1.0f);
 }
 
+TEST_F(LevelSelect, ATappedRowLightsAndClicksButBuildingThePageIsQuiet) {
+    LoadMap({{1, {{1}, {2}, {3, 9}}}, {2, {{1}}}});
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Started("ui_select"), 0) << "the rows built and selected in one frame stay silent";
+    EXPECT_EQ(Started("whoosh"), 1) << "the page slid in once";
+    EXPECT_TRUE(Shown(Row(0)->backgroundSelected));
+    EXPECT_FALSE(Shown(Row(1)->backgroundSelected));
+    EXPECT_FALSE(Shown(Row(1)->backgroundUnselected));
+    EXPECT_TRUE(Shown(Row(2)->backgroundUnselected)) << "a locked row keeps its dim cover";
+
+    ClearSounds();
+    Row(1)->Toggle()->OnPointerClick({});
+    EXPECT_EQ(LitLevel(), 2);
+    EXPECT_TRUE(Shown(Row(1)->backgroundSelected));
+    EXPECT_FALSE(Shown(Row(0)->backgroundSelected));
+    EXPECT_EQ(Started("ui_select"), 1);
+
+    Row(2)->Toggle()->OnPointerClick({});
+    EXPECT_EQ(LitLevel(), 2) << "a locked row does not take the selection";
+
+    ClearSounds();
+    ASSERT_TRUE(screen->btnPageRight->Click());
+    Settle();
+    EXPECT_EQ(Started("whoosh"), 1);
+    EXPECT_EQ(Started("ui_select"), 0);
+}
+
 TEST_F(LevelSelect, BackSendsBack) {
     LoadMap({{1, {{1}}}});
     ASSERT_NE(Open(), nullptr);
