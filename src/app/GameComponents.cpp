@@ -108,6 +108,10 @@
 #include "ui/uiWidgetNPCDialog.h"
 #include "ui/uiWidgetScorePopup.h"
 #include "ui/uiWidgetTextEffect.h"
+#include "ui/scrollingListOfSquares.h"
+#include "ui/uiLevelSelect.h"
+#include "ui/uiWidgetMapWaypoint.h"
+#include "ui/uiWidgetWaypointStar.h"
 
 namespace Frostrun {
 
@@ -229,6 +233,11 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<uiCredits>("uiCredits");
     ComponentRegistry::Register<uiControlOptions>("uiControlOptions");
     ComponentRegistry::Register<uiRateGame>("uiRateGame");
+    // level select
+    ComponentRegistry::Register<uiLevelSelect>("uiLevelSelect");
+    ComponentRegistry::Register<uiWidgetMapWaypoint>("uiWidgetMapWaypoint");
+    ComponentRegistry::Register<uiWidgetWaypointStar>("uiWidgetWaypointStar");
+    ComponentRegistry::Register<scrollingListOfSquares>("scrollingListOfSquares");
 }
 
 } // namespace Frostrun

@@ -1,6 +1,7 @@
 #include "engine/ui/UiImage.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/ui/ShapeRasterizer.h"
 #include "engine/ui/UiSystem.h"
@@ -16,7 +17,11 @@ void UiImage::ReadFields(const Json& fields) {
 void UiImage::Fill(UiDrawList& list, const UiNodeFrame& frame, int clip) {
     const Color color = DrawnColor();
     if (color.a <= 0) return;
-    const UiRect px = frame.PixelRect();
+    UiRect px = frame.PixelRect();
+    // A negative scale mirrors the image (a left arrow is the right one flipped).
+    const bool bMirrorX = px.w < 0, bMirrorY = px.h < 0;
+    if (bMirrorX) { px.x += px.w; px.w = -px.w; }
+    if (bMirrorY) { px.y += px.h; px.h = -px.h; }
     if (px.w <= 0 || px.h <= 0) return;
     UiSystem* ui = UiSystem::Current();
     TextureId texture = (ui && mSprite != UiSprite::None) ? ui->Sprites().Texture(mSprite) : 0;
@@ -27,6 +32,8 @@ void UiImage::Fill(UiDrawList& list, const UiNodeFrame& frame, int clip) {
         q.color = color;
         q.texture = texture;
         q.clip = clip;
+        if (bMirrorX) std::swap(q.u0, q.u1);
+        if (bMirrorY) std::swap(q.v0, q.v1);
         list.Add(q);
         return;
     }

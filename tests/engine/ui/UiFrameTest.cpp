@@ -125,6 +125,36 @@ TEST(UiFrame, SpritesAreDrawnOnceWithSoftEdges) {
     EXPECT_EQ(world.list.quads.front().texture, world.list.quads.back().texture);
 }
 
+TEST(UiFrame, ANegativeScaleDrawsTheImageMirroredInPlace) {
+    struct Case {
+        const char* name;
+        Engine::Vec3 scale;
+        bool bMirrorX, bMirrorY;
+    };
+    const Case cases[] = {
+        {"as it is", {1, 1, 1}, false, false},
+        {"mirrored left to right", {-1, 1, 1}, true, false},
+        {"mirrored top to bottom", {1, -1, 1}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiTest::UiWorld world;
+        // Centred pivot: the mirrored arrow covers the same pixels as the plain one.
+        GameObject* arrow = world.Add("Arrow", nullptr, {200, 300}, {80, 40}, {0, 0}, {0.5f, 0.5f});
+        arrow->AddComponent<Engine::UiImage>()->SetSprite(Engine::UiSprite::Arrow);
+        arrow->GetTransform().SetLocalScale(c.scale);
+        world.Frame();
+        ASSERT_EQ(world.list.quads.size(), 1u);
+        const Engine::UiQuad& q = world.list.quads[0];
+        EXPECT_FLOAT_EQ(q.rect.x, 160);
+        EXPECT_FLOAT_EQ(q.rect.y, 280);
+        EXPECT_FLOAT_EQ(q.rect.w, 80);
+        EXPECT_FLOAT_EQ(q.rect.h, 40);
+        EXPECT_EQ(q.u0 > q.u1, c.bMirrorX);
+        EXPECT_EQ(q.v0 > q.v1, c.bMirrorY);
+    }
+}
+
 TEST(UiFrame, TemplateFieldsConfigureTheWidgets) {
     UiTest::UiWorld world;
     auto doc = Engine::JsonReader::Parse(R"({
