@@ -102,6 +102,8 @@
 #include "ui/uiWidgetNPCDialog.h"
 #include "ui/uiWidgetScorePopup.h"
 #include "ui/uiWidgetTextEffect.h"
+#include "ui/uiCharacterSelect.h"
+#include "ui/widgetInteractableArea.h"
 
 namespace Frostrun {
 
@@ -216,6 +218,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<uiGameOverExtraTry>("uiGameOverExtraTry");
     ComponentRegistry::Register<uiPauseMenu>("uiPauseMenu");
     ComponentRegistry::Register<uiDebug>("uiDebug");
+    ComponentRegistry::Register<uiCharacterSelect>("uiCharacterSelect");
+    ComponentRegistry::Register<widgetInteractableArea>("widgetInteractableArea");
 }
 
 } // namespace Frostrun
