@@ -9,6 +9,7 @@
 #include "app/RunScreens.h"
 #include "app/ScriptSteps.h"
 #include "ui/uiBASE.h"
+#include "ui/uiCharacterSelect.h"
 #include "ui/uiDebug.h"
 #include "ui/uiGameOverExtraTry.h"
 #include "ui/uiHUD.h"
@@ -40,7 +41,7 @@ struct PopupStep {
     std::string text;
 };
 
-constexpr const char* SCREEN_NAMES = "hud, pause, levelcomplete, gameover, debug, tutorial, death";
+constexpr const char* SCREEN_NAMES = "hud, pause, levelcomplete, gameover, debug, tutorial, death, charselect";
 
 RunScreens* Screens(ScriptContext& c, const std::string& what) {
     RunScreens* screens = AppMain::global ? AppMain::global->Screens() : nullptr;
@@ -55,6 +56,7 @@ uiBASE* ScreenNamed(const RunScreens& s, const std::string& name) {
     if (name == "gameover") return s.GameOverScreen();
     if (name == "debug") return s.DebugScreen();
     if (name == "tutorial") return s.TutorialDialog();
+    if (name == "charselect") return s.CharacterSelect();
     return nullptr;
 }
 
@@ -75,7 +77,7 @@ const std::vector<ScriptStepRow>& ScreenScriptSteps() {
         StepRow<ScreenStep>(
             {"screen show NAME", "screen hide NAME"},
             "show or hide one of the run's screens as the screen flow does (`hud`, `pause`, `levelcomplete`, "
-            "`gameover` with its second-chance offer, `debug`, `tutorial`, `death`)",
+            "`gameover` with its second-chance offer, `debug`, `tutorial`, `death`, `charselect`)",
             [](ScriptWords& in, ScreenStep& a) {
                 a.bShow = in.Verb() == "screen show";
                 a.name = std::string(in.Word());

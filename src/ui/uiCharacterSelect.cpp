@@ -32,6 +32,7 @@
 #include "ui/ScreenServices.h"
 #include "ui/uiModalDialog.h"
 #include "ui/uiWidgetAnimatedFX.h"
+#include "ui/uiWidgetBackground.h"
 #include "ui/uiWidgetTextEffect.h"
 #include "ui/widgetInteractableArea.h"
 
@@ -163,6 +164,13 @@ void uiCharacterSelect::InitUI(bool) {
     tweenComplete = true;
     mState = State::TweenToSelected;
     ShowStage(true);
+    // The menus' opaque backdrop would cover the stage; it comes back as it was on leaving.
+    mBackdrop = {};
+    if (Engine::GameObject* canvas = MainCanvas())
+        if (uiWidgetBackground* backdrop = canvas->GetComponentInChildren<uiWidgetBackground>(false)) {
+            mBackdrop = backdrop->gameObject()->Id();
+            backdrop->gameObject()->SetActive(false);
+        }
     if (mConfetti) {
         mConfetti->gameObject()->SetActive(true);
         mConfetti->HideConfetti();
@@ -174,6 +182,8 @@ void uiCharacterSelect::ShutUIDown(bool) {
     StopSnap();
     RemoveAvatars();
     ShowStage(false);
+    if (Engine::GameObject* backdrop = Resolve(mBackdrop)) backdrop->SetActive(true);
+    mBackdrop = {};
     if (mConfetti) mConfetti->gameObject()->SetActive(false);
     if (mTextEffect) mTextEffect->ShutUIDown(false);
 }

@@ -141,6 +141,7 @@ private:
     Engine::GameObjectId mCharacterContainer;   // holds the models
     Engine::GameObjectId CharacterSelectCamera; // moves along x
     Engine::GameObjectId mModalDialog;          // null while no dialog is shown
+    Engine::GameObjectId mBackdrop;             // the menus' backdrop hidden while shown; null: none was
     std::vector<AvatarListItem> mAvatars;       // carousel order
     Guid mCurrCharGuid;                         // the centred rider
     int mShownIndex = -1;                       // index whose texts are shown; -1 forces a refresh
