@@ -159,6 +159,7 @@ void uiCharacterSelect::enableInteractables(bool enable) {
 }
 
 void uiCharacterSelect::InitUI(bool) {
+    mbShown = true;
     FindStage();
     LoadAvatars();
     tweenComplete = true;
@@ -179,6 +180,9 @@ void uiCharacterSelect::InitUI(bool) {
 
 void uiCharacterSelect::ShutUIDown(bool) {
     ReturnPooledDialog(mModalDialog);
+    // Hiding a screen that was not shown must leave the shared confetti and backdrop alone.
+    if (!mbShown) return;
+    mbShown = false;
     StopSnap();
     RemoveAvatars();
     ShowStage(false);

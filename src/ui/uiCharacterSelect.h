@@ -156,6 +156,7 @@ private:
     bool mouseDown = false;                     // set by the touch area, cleared each frame
     bool mouseUp = false;
     bool animOffsetComplete = false;            // the idle animations have been started
+    bool mbShown = false;                       // between InitUI and ShutUIDown
     std::vector<Engine::MeshRenderer*> mRenderers; // reused each frame for one model's parts
     std::minstd_rand mIdleRandom{20261224u};    // only where in its cycle each model starts
 };

@@ -433,3 +433,17 @@ TEST_F(CharacterScreen, ChoosingGoesOnToTheSpinnerOrFirstIntoTheTutorial) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CharacterScreen, HidingItUnshownLeavesTheSharedConfettiAlone) {
+    Launch();
+    Frostrun::uiWidgetAnimatedFX* confetti = app->Screens()->Confetti();
+    ASSERT_NE(confetti, nullptr);
+    confetti->PlayFX(); // as the level-complete screen plays it
+    screen->UISetActive(false);
+    EXPECT_TRUE(confetti->gameObject()->ActiveSelf());
+    EXPECT_GT(confetti->ShownPieceCount(), 0);
+}
+
+} // namespace
