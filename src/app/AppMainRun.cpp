@@ -8,6 +8,7 @@
 #include "platform/PreferenceStore.h"
 #include "progression/GameMap.h"
 #include "rider/Avatar.h"
+#include "progression/CharacterRoster.h"
 #include "rider/AvatarCharacterModel.h"
 #include "toolbox/LocalizationDatabase.h"
 #include "toolbox/PlayerPrefUtils.h"
@@ -31,15 +32,12 @@ void AppMain::WireRider() {
     if (!rider || !mAssetLoader) return;
     if (mGameInit) rider->SetDefaultValues(*mGameInit);
     if (AvatarCharacterModel* model = rider->CharacterModel()) model->SetSources(mObjectPool.get(), mAssetLoader.get());
-    // The stored choice when the catalogue still has it, else the first character there.
-    std::optional<Guid> choice;
+    // The stored choice when it may be ridden (known, free or bought), else the first available character.
+    std::optional<Guid> stored;
     if (Platform::PreferenceStore* prefs = Prefs())
-        choice = Guid::Parse(prefs->GetString(PlayerPrefUtils::CURR_SELECTED_CHARACTER));
-    const CharAssetInfo* info = nullptr;
-    if (!choice || !mAssetLoader->GetAvatarByGuid(*choice, info)) {
-        choice.reset();
-        if (!mAssetLoader->AvatarList().empty()) choice = mAssetLoader->AvatarList().front().mCharGuid;
-    }
+        stored = Guid::Parse(prefs->GetString(PlayerPrefUtils::CURR_SELECTED_CHARACTER));
+    std::optional<Guid> choice = stored;
+    if (mMetrics) choice = CharacterRoster(*mAssetLoader, mMetrics->UnlockedCharacters()).ResolveChoice(stored);
     if (choice) world->SelectCharacter(*choice);
 }
 

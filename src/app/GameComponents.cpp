@@ -112,6 +112,8 @@
 #include "ui/uiLevelSelect.h"
 #include "ui/uiWidgetMapWaypoint.h"
 #include "ui/uiWidgetWaypointStar.h"
+#include "ui/uiCharacterSelect.h"
+#include "ui/widgetInteractableArea.h"
 
 namespace Frostrun {
 
@@ -238,6 +240,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<uiWidgetMapWaypoint>("uiWidgetMapWaypoint");
     ComponentRegistry::Register<uiWidgetWaypointStar>("uiWidgetWaypointStar");
     ComponentRegistry::Register<scrollingListOfSquares>("scrollingListOfSquares");
+    ComponentRegistry::Register<uiCharacterSelect>("uiCharacterSelect");
+    ComponentRegistry::Register<widgetInteractableArea>("widgetInteractableArea");
 }
 
 } // namespace Frostrun

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "rider/Avatar.h"
 #include "rider/AvatarCharacterModel.h"
+#include "ui/uiCharacterSelect.h"
 #include "run/GameWorld.h"
 #include "ui/uiDebug.h"
 #include "ui/uiFTUE.h"
@@ -99,6 +100,7 @@ void RunScreens::Awake() {
     mGameOver = root.GetComponentInChildren<uiGameOverExtraTry>(true);
     mPause = root.GetComponentInChildren<uiPauseMenu>(true);
     mDebug = root.GetComponentInChildren<uiDebug>(true);
+    mCharSelect = root.GetComponentInChildren<uiCharacterSelect>(true);
 }
 
 void RunScreens::Start() {
@@ -121,6 +123,7 @@ void RunScreens::Wire(AppMain& app, GameWorld* gameWorld) {
     if (mGameOver) mGameOver->SetSources(gameWorld, app.Metrics(), app.GameInit());
     if (mDebug && app.GlobalTuningManager()) mDebug->SetSource(DebugSource(*app.GlobalTuningManager()));
     if (gameWorld) gameWorld->SetHud(&mLink);
+    if (mCharSelect) mCharSelect->SetConfetti(mConfetti);
 }
 
 uiDebug::TuningSource RunScreens::DebugSource(TuningManager& tuning) {

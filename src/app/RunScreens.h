@@ -14,6 +14,7 @@ namespace Frostrun {
 class AppMain;
 class GameWorld;
 class TuningManager;
+class uiCharacterSelect;
 class uiDebug;
 class uiFTUE;
 class uiGameOverExtraTry;
@@ -73,6 +74,7 @@ public:
     uiGameOverExtraTry* GameOverScreen() const { return mGameOver; }
     uiPauseMenu* PauseMenu() const { return mPause; }
     uiDebug* DebugScreen() const { return mDebug; }
+    uiCharacterSelect* CharacterSelect() const { return mCharSelect; }
 
     // What the run controller is handed (GameWorld::SetHud).
     RunHud& Hud() { return mLink; }
@@ -96,6 +98,7 @@ private:
     uiGameOverExtraTry* mGameOver = nullptr;
     uiPauseMenu* mPause = nullptr;
     uiDebug* mDebug = nullptr;
+    uiCharacterSelect* mCharSelect = nullptr;
 };
 
 } // namespace Frostrun

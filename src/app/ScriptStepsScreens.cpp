@@ -9,6 +9,7 @@
 #include "app/RunScreens.h"
 #include "app/ScriptSteps.h"
 #include "ui/uiBASE.h"
+#include "ui/uiCharacterSelect.h"
 #include "ui/uiDebug.h"
 #include "ui/uiGameOverExtraTry.h"
 #include "ui/uiHUD.h"
@@ -48,7 +49,7 @@ struct PopupStep {
 };
 
 constexpr const char* SCREEN_NAMES =
-    "hud, pause, levelcomplete, gameover, debug, tutorial, death, mainmenu, options, language, credits, controls, rate";
+    "hud, pause, levelcomplete, gameover, debug, tutorial, death, charselect, mainmenu, options, language, credits, controls, rate";
 
 // The menu screens are found by their type anywhere in the scene.
 template <class T>
@@ -83,6 +84,7 @@ uiBASE* ScreenNamed(const RunScreens& s, const std::string& name) {
     if (name == "gameover") return s.GameOverScreen();
     if (name == "debug") return s.DebugScreen();
     if (name == "tutorial") return s.TutorialDialog();
+    if (name == "charselect") return s.CharacterSelect();
     return MenuScreenNamed(name);
 }
 
@@ -103,8 +105,8 @@ const std::vector<ScriptStepRow>& ScreenScriptSteps() {
         StepRow<ScreenStep>(
             {"screen show NAME", "screen hide NAME"},
             "show or hide one of the run's screens as the screen flow does (`hud`, `pause`, `levelcomplete`, "
-            "`gameover` with its second-chance offer, `debug`, `tutorial`, `death`) or a menu screen (`mainmenu`, "
-            "`options`, `language`, `credits`, `controls`, `rate`)",
+            "`gameover` with its second-chance offer, `debug`, `tutorial`, `death`, `charselect`) or a menu screen "
+            "(`mainmenu`, `options`, `language`, `credits`, `controls`, `rate`)",
             [](ScriptWords& in, ScreenStep& a) {
                 a.bShow = in.Verb() == "screen show";
                 a.name = std::string(in.Word());

@@ -120,7 +120,7 @@ void AssetLoader::ReadCharacterKeys(const Json& entry, CharAssetInfo& info) {
     }
     info.bIsFlippedCharacter = JsonReader::GetBool(entry, "flipped", false);
     info.mUnlockCostCoins = JsonReader::GetInt(entry, "unlockcost", 0);
-    info.mScale = JsonReader::GetFloat(entry, "scale", 0.0f);
+    info.mScale = JsonReader::GetFloat(entry, "scale", 1.0f);
     for (const char* boostKey : {"boostitemname", "boostitemname2", "boostitemname3"})
         if (const Json* m = StringMember(entry, boostKey)) info.mBoostItems.push_back(m->get<std::string>());
     if (const Json* m = StringMember(entry, "voicetype")) {

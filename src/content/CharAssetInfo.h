@@ -26,7 +26,7 @@ std::optional<VoiceType> ParseVoiceType(std::string_view name);
 struct CharAssetInfo : AssetInfo {
     std::int32_t mUnlockCostCoins = 0;
     bool bIsFlippedCharacter = false;   // the model is mirrored
-    float mScale = 0.0f;                // model scale factor
+    float mScale = 1.0f;                // model scale factor; a manifest without "scale" means 1
     AvatarCharacter mCharEnum = AvatarCharacter::NONE;
     Guid mCharGuid;                     // zero when the manifest gives none
     std::vector<std::string> mBoostItems; // boost-table names the character always starts with

@@ -241,6 +241,26 @@ bool GameMetrics::WriteSaveFile(const SerializeMetricData& record, const char* c
     return true;
 }
 
+GameMetrics::PurchaseResult GameMetrics::UnlockCharacterWithCoins(const Guid& charGuid) {
+    const UnlockList::Sources& sources = mUnlockedCharacterList.GetSources();
+    std::optional<UnlockList::CharacterLock> lock = sources.LockOf ? sources.LockOf(charGuid) : std::nullopt;
+    if (!lock || !lock->bLockWithCoins) return PurchaseResult::NotForSale;
+    if (mUnlockedCharacterList.IsUnLocked(charGuid)) return PurchaseResult::AlreadyOwned;
+    const int price = std::max(0, lock->mUnlockCostCoins);
+    const int bank = GetValue<int>(C::MAIN, PLAYER_COINBANK);
+    if (bank < price) return PurchaseResult::NotEnoughCoins;
+    const UnlockList before = mUnlockedCharacterList;
+    SetValue<int>(C::MAIN, PLAYER_COINBANK, bank - price);
+    mUnlockedCharacterList.AddToUnlockList(charGuid);
+    if (!SaveUserMetrics()) {
+        // Paid but not stored would lose either the coins or the character at the next launch.
+        SetValue<int>(C::MAIN, PLAYER_COINBANK, bank);
+        mUnlockedCharacterList = before;
+        return PurchaseResult::NotSaved;
+    }
+    return PurchaseResult::Bought;
+}
+
 bool GameMetrics::SaveUserMetrics() { return WriteSaveFile(BuildSaveRecord(), "SaveUserMetrics"); }
 
 bool GameMetrics::DeleteUserMetrics() {

@@ -123,6 +123,15 @@ public:
     void LoadPickupTable(const Engine::Json* json);
     void LoadBoostTable(const Engine::Json* json);
 
+    // ---- buying characters
+    enum class PurchaseResult { Bought, NotForSale, AlreadyOwned, NotEnoughCoins, NotSaved };
+    // Pays a coin-locked character's price from "PlayerCoinBank", adds it to the
+    // unlock list and saves both in the one write. Refused without a charge when
+    // the catalogue lacks it or it is free (NotForSale), when it is bought
+    // already, or when the bank holds less than the price (a negative price
+    // reads as 0). When the save fails the bank and the list are put back.
+    PurchaseResult UnlockCharacterWithCoins(const Guid& charGuid);
+
     // ---- save file
     // Writes version 4 atomically over "metrics.bin". False when it could not
     // (logged), or while a damaged file that could not be set aside is in the way.

@@ -240,7 +240,7 @@ TEST(AssetLoaderCharacters, CharacterKeysTheirDefaultsAndWrongTypes) {
         const char* guid = nullptr; // null: the zero GUID
         bool bFlipped = false;
         int unlockCost = 0;
-        float scale = 0.0f;
+        float scale = 1.0f; // a missing "scale" reads as 1
         std::vector<std::string> boosts;
         VoiceType voice = VoiceType::NONE;
         AssetLockType lock = AssetLockType::NONE;
@@ -401,7 +401,7 @@ TEST_F(CharacterCatalogue, MissesGiveAUsableDefaultRecord) {
     const CharAssetInfo* c = nullptr;
     EXPECT_FALSE(loader.GetAvatarByEnum(AvatarCharacter::PANDA_SKI, c));
     ASSERT_NE(c, nullptr);
-    EXPECT_FLOAT_EQ(c->mScale, 0.0f);
+    EXPECT_FLOAT_EQ(c->mScale, 1.0f);
     EXPECT_TRUE(c->mBoostItems.empty());
     EXPECT_TRUE(c->mPrefabName.empty());
     EXPECT_EQ(c->mLockType, AssetLockType::NONE);

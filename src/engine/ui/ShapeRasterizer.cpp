@@ -10,7 +10,7 @@ namespace Engine {
 UiSprite UiSpriteFromName(std::string_view name) {
     static constexpr std::string_view NAMES[] = {"none", "roundedPanel", "circle", "coin", "star", "lock",
                                                  "arrow", "play", "pause", "gear", "speaker",
-                                                 "heart", "trophy", "flip", "cross"};
+                                                 "heart", "trophy", "flip", "cross", "arrowLeft"};
     for (int i = 0; i < static_cast<int>(UiSprite::COUNT); ++i)
         if (NAMES[i] == name) return static_cast<UiSprite>(i);
     return UiSprite::None;
@@ -108,6 +108,11 @@ float ShapeRasterizer::Distance(UiSprite sprite, float x, float y) {
     case UiSprite::Arrow: {
         static const Vec2 v[] = {{0.08f, 0.41f}, {0.55f, 0.41f}, {0.55f, 0.18f}, {0.94f, 0.5f},
                                  {0.55f, 0.82f}, {0.55f, 0.59f}, {0.08f, 0.59f}};
+        return Polygon(p, v);
+    }
+    case UiSprite::ArrowLeft: {
+        static const Vec2 v[] = {{0.92f, 0.41f}, {0.45f, 0.41f}, {0.45f, 0.18f}, {0.06f, 0.5f},
+                                 {0.45f, 0.82f}, {0.45f, 0.59f}, {0.92f, 0.59f}};
         return Polygon(p, v);
     }
     case UiSprite::Play: {

@@ -22,6 +22,7 @@ enum class UiSprite {
     Trophy,
     Flip,         // two arrows turning round: swap the view
     Cross,
+    ArrowLeft,    // points left: back and previous, which a mirrored image cannot draw
     COUNT
 };
 
