@@ -43,6 +43,14 @@ EventSystem* UiEvents() {
     return ui ? &ui->Events() : nullptr;
 }
 
+UiFocusNavigator* UiFocus() {
+    UiSystem* ui = UiSystem::Current();
+    return ui ? &ui->Focus() : nullptr;
+}
+
+// The d-pad buttons (by index in BUTTON_NAMES) as focus moves.
+constexpr std::array<UiMove, 4> DPAD_MOVES = {UiMove::Left, UiMove::Right, UiMove::Up, UiMove::Down};
+
 } // namespace
 
 Input::Input() {
@@ -76,6 +84,7 @@ std::int64_t Input::Frame() { return Time::FrameCount(); }
 
 int Input::Resolve(std::string_view action) {
     if (action == BACK_ACTION) return BACK_TARGET;
+    if (action == SUBMIT_ACTION) return SUBMIT_TARGET;
     return ButtonIndex(action);
 }
 
@@ -147,6 +156,7 @@ std::vector<Input::KeyBinding> Input::DefaultKeyBindings() {
         {SDLK_d, "dPad Right"},     {SDLK_UP, "dPad Up"},      {SDLK_w, "dPad Up"},
         {SDLK_DOWN, "dPad Down"},   {SDLK_s, "dPad Down"},     {SDLK_SPACE, "Jump"},
         {SDLK_q, "Trick Left"},     {SDLK_e, "Trick Right"},   {SDLK_ESCAPE, std::string(BACK_ACTION)},
+        {SDLK_RETURN, std::string(SUBMIT_ACTION)}, {SDLK_KP_ENTER, std::string(SUBMIT_ACTION)},
     };
 }
 
@@ -158,6 +168,7 @@ std::vector<Input::PadBinding> Input::DefaultPadBindings() {
         {PadControl::South, "Jump"},             {PadControl::LeftShoulder, "Trick Left"},
         {PadControl::RightShoulder, "Trick Right"}, {PadControl::East, std::string(BACK_ACTION)},
         {PadControl::Back, std::string(BACK_ACTION)}, {PadControl::Start, std::string(BACK_ACTION)},
+        {PadControl::South, std::string(SUBMIT_ACTION)},
     };
 }
 
@@ -208,6 +219,8 @@ void Input::Refresh(int button) {
     if (bHeld == b.bHeld) return;
     b.bHeld = bHeld;
     (bHeld ? b.downFrame : b.upFrame) = Frame();
+    if (bHeld && button < static_cast<int>(DPAD_MOVES.size()))
+        if (UiFocusNavigator* focus = UiFocus()) focus->Move(DPAD_MOVES[static_cast<std::size_t>(button)]);
 }
 
 void Input::RefreshAll() {
@@ -234,9 +247,11 @@ void Input::KeyDown(std::int32_t key, bool bRepeat) {
         }
     }
     if (bRepeat) return;
-    bool bBack = false;
-    for (const ResolvedKey& k : mKeys)
+    bool bBack = false, bSubmit = false;
+    for (const ResolvedKey& k : mKeys) {
         if (k.key == key && k.target == BACK_TARGET) bBack = true;
+        if (k.key == key && k.target == SUBMIT_TARGET) bSubmit = true;
+    }
     if (bBack) {
         Back();
         return;
@@ -244,6 +259,7 @@ void Input::KeyDown(std::int32_t key, bool bRepeat) {
     // Typing into a field must not steer the sled.
     if (TextFieldSelected()) return;
     if (std::find(mHeldKeys.begin(), mHeldKeys.end(), key) != mHeldKeys.end()) return;
+    if (bSubmit) Submit();
     auto slot = std::find(mHeldKeys.begin(), mHeldKeys.end(), 0);
     if (slot == mHeldKeys.end()) return; // more keys at once than anyone has fingers: ignore the extra
     *slot = key;
@@ -314,6 +330,7 @@ void Input::SetPadControl(Pad& pad, PadControl control, bool bDown) {
         if (p.control != control) continue;
         if (p.target >= 0) Refresh(p.target);
         else if (p.target == BACK_TARGET && bDown) Back();
+        else if (p.target == SUBMIT_TARGET && bDown) Submit();
     }
 }
 
@@ -359,6 +376,16 @@ bool Input::SetScriptAxis(std::string_view name, float value) {
 bool Input::Back() {
     EventSystem* events = UiEvents();
     return events && events->Back();
+}
+
+bool Input::Submit() {
+    UiFocusNavigator* focus = UiFocus();
+    return focus && focus->Submit();
+}
+
+bool Input::MoveFocus(UiMove move) {
+    UiFocusNavigator* focus = UiFocus();
+    return focus && focus->Move(move);
 }
 
 // ---- pointers ----
