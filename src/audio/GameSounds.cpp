@@ -421,7 +421,7 @@ public:
     void Pluck(double beat, int note, float amp, double decay) {
         const double hz = MidiHz(note);
         Osc a(hz, BED_RATE), b(hz * 2.0, BED_RATE), c(hz * 3.0, BED_RATE);
-        const double length = decay * 6.0;
+        const double length = decay * 4.5; // by then it is down to about 1 %
         Decay ring(decay, BED_RATE), shine(0.06, BED_RATE);
         mRing.Render(beat, length, [&](double t) {
             const double edges = std::min({1.0, t / 0.004, (length - t) / 0.02});

@@ -76,7 +76,7 @@ focus left
 expect focused cancel
 activate
 frames 2
-expect focused resume
+expect focused restart
 expect text-visible paused
 screen hide pause
 screen scores 2600 1000 2000 3000 4000 1800 1

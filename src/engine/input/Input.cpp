@@ -214,7 +214,7 @@ void Input::Refresh(int button) {
         if (bHeld) break;
         if (p.target != button) continue;
         for (const Pad& pad : mPads)
-            if (pad.bInUse && (pad.held & Bit(p.control))) bHeld = true;
+            if (pad.bInUse && (pad.held & ~pad.swallowed & Bit(p.control))) bHeld = true;
     }
     if (bHeld == b.bHeld) return;
     b.bHeld = bHeld;
@@ -298,7 +298,7 @@ void Input::PadAdded(std::int32_t padId) {
     if (FindPad(padId)) return;
     for (Pad& pad : mPads) {
         if (pad.bInUse) continue;
-        pad = Pad{padId, true, 0, 0.0f, 0.0f};
+        pad = Pad{padId, true, 0, 0, 0.0f, 0.0f};
         Log::Info("Input: game controller connected");
         return;
     }
@@ -309,7 +309,7 @@ void Input::PadRemoved(std::int32_t padId) {
     Pad* pad = FindPad(padId);
     if (!pad) return;
     pad->bInUse = false;
-    pad->held = 0;
+    pad->held = pad->swallowed = 0;
     pad->leftX = pad->leftY = 0.0f;
     RefreshAll();
     Log::Info("Input: game controller disconnected");
@@ -326,11 +326,16 @@ void Input::SetPadControl(Pad& pad, PadControl control, bool bDown) {
     if (bWasDown == bDown) return;
     if (bDown) pad.held |= Bit(control);
     else pad.held &= ~Bit(control);
+    if (!bDown) pad.swallowed &= ~Bit(control);
+    // A press that pressed a focused widget (A on a dialog over a paused run) is the
+    // UI's: the same press does not also jump when the run comes back.
+    if (bDown)
+        for (const ResolvedPad& p : mPadControls)
+            if (p.control == control && p.target == SUBMIT_TARGET && Submit()) pad.swallowed |= Bit(control);
     for (const ResolvedPad& p : mPadControls) {
         if (p.control != control) continue;
         if (p.target >= 0) Refresh(p.target);
         else if (p.target == BACK_TARGET && bDown) Back();
-        else if (p.target == SUBMIT_TARGET && bDown) Submit();
     }
 }
 

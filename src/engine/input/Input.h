@@ -182,6 +182,7 @@ private:
         std::int32_t id = 0;
         bool bInUse = false;
         std::uint32_t held = 0; // bit per PadControl
+        std::uint32_t swallowed = 0; // held controls whose press the UI took (until released)
         float leftX = 0.0f;     // raw stick, -1..1
         float leftY = 0.0f;     // raw stick, -1..1, y down
     };

@@ -29,7 +29,10 @@ float SpanGap(float a0, float a1, float b0, float b1) { return std::max({0.0f, b
 
 } // namespace
 
-UiFocusNavigator::UiFocusNavigator() { mCandidates.reserve(RESERVED_CANDIDATES); }
+UiFocusNavigator::UiFocusNavigator() {
+    mCandidates.reserve(RESERVED_CANDIDATES);
+    mHistory.reserve(MAX_HISTORY);
+}
 
 // ---- the layout pass ----
 
@@ -49,12 +52,25 @@ void UiFocusNavigator::EndScan() {
     GameObject* focused = mFocusScene ? mFocusScene->Resolve(mFocusId) : nullptr;
     int index = FindTop(focused);
     if (index < 0) {
-        // The focused widget went away or a screen came over it: start again on the top screen.
-        if (focused)
-            if (auto* s = focused->GetComponent<UiSelectable>()) s->SetFocused(false);
+        if (focused) {
+            if (auto* s = focused->GetComponent<UiSelectable>()) {
+                s->SetFocused(false);
+                // A screen came over it: remembered, for when that screen goes again.
+                if (s->IsUsable() && s->IsNavigable()) {
+                    if (mHistory.size() == MAX_HISTORY) mHistory.erase(mHistory.begin());
+                    mHistory.push_back({mFocusScene, mFocusId});
+                }
+            }
+        }
         mFocusScene = nullptr;
         mFocusId = {};
-        index = DefaultIndex();
+        index = -1;
+        // Back on a screen we came from: its widget that had the focus has it again.
+        for (std::size_t k = mHistory.size(); k-- > 0 && index < 0;) {
+            index = FindTop(mHistory[k].scene ? mHistory[k].scene->Resolve(mHistory[k].id) : nullptr);
+            if (index >= 0) mHistory.resize(k); // it and whatever was covered after it
+        }
+        if (index < 0) index = DefaultIndex();
         Focus(index);
     }
     mFocus = index;
@@ -238,6 +254,7 @@ void UiFocusNavigator::SetFocusVisible(bool bVisible) {
 
 bool UiFocusNavigator::SetFocused(GameObject* object) {
     if (!object) {
+        mHistory.clear();
         Focus(-1);
         return true;
     }

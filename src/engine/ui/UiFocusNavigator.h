@@ -7,7 +7,8 @@
 // not clipped away and whose "navigation" is not "none"). The UI system hands in
 // the widgets' window rectangles while it lays out each frame, so moves read the
 // layout of the frame drawn last. The focus starts on the screen's "defaultFocus"
-// widget, else its first one; it is shown (ring and highlight) once a key or pad
+// widget, else its first one, and comes back to where it was when a screen
+// over it (a dialog) goes; it is shown (ring and highlight) once a key or pad
 // moved or pressed, and hidden again by a pointer press.
 #pragma once
 
@@ -54,7 +55,7 @@ public:
 
     // ---- state ----
     GameObject* Focused() const;
-    // Focus a widget of the topmost screen (null clears it); false when it is not one.
+    // Focus a widget of the topmost screen (null clears it and what was remembered); false when it is not one.
     bool SetFocused(GameObject* object);
     bool IsFocusVisible() const { return mbVisible; }
     void SetFocusVisible(bool bVisible);
@@ -62,6 +63,11 @@ public:
     bool FocusRect(UiRect& out) const;
 
 private:
+    static constexpr std::size_t MAX_HISTORY = 8;
+    struct Remembered {
+        Scene* scene = nullptr;
+        GameObjectId id;
+    };
     struct Candidate {
         Scene* scene = nullptr;
         GameObjectId id;
@@ -82,6 +88,7 @@ private:
     int mFocus = -1;                        // into mCandidates
     Scene* mFocusScene = nullptr;
     GameObjectId mFocusId;
+    std::vector<Remembered> mHistory;       // focus on screens now covered, newest last
     bool mbVisible = false;
 };
 

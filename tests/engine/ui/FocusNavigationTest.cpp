@@ -124,6 +124,7 @@ TEST(FocusNavigation, TheTopmostScreenHoldsTheFocusAndItsDefaultComesFirst) {
     board.AddButton(menu, "Options", 100, 300)->SetDefaultFocus(true);
     board.Frame();
     EXPECT_EQ(board.FocusedName(), "Options") << "a screen's default focus wins over its first widget";
+    ASSERT_TRUE(board.focus().SetFocused(menu->FindChild("Play")));
 
     GameObject* dialog = board.Screen("Dialog");
     board.AddButton(dialog, "Yes", 400, 900);
@@ -137,7 +138,13 @@ TEST(FocusNavigation, TheTopmostScreenHoldsTheFocusAndItsDefaultComesFirst) {
 
     dialog->SetActive(false);
     board.Frame();
-    EXPECT_EQ(board.FocusedName(), "Options") << "closing the dialog gives the menu its focus back";
+    EXPECT_EQ(board.FocusedName(), "Play") << "closing the dialog gives the menu back the focus it had";
+    dialog->SetActive(true);
+    board.Frame();
+    menu->FindChild("Play")->SetActive(false);
+    dialog->SetActive(false);
+    board.Frame();
+    EXPECT_EQ(board.FocusedName(), "Options") << "gone meanwhile: the menu's default instead";
 
     // A screen whose widgets keep out of navigation (a run's HUD) does not take it.
     GameObject* hud = board.Screen("Hud");
@@ -251,6 +258,21 @@ TEST(FocusNavigation, KeysAndPadMoveAndPressTheFocus) {
         EXPECT_EQ(board.clicks, c.clicks);
         EXPECT_EQ(board.FocusedName(), c.focused);
     }
+}
+
+TEST(FocusNavigation, APadPressThatPressedAWidgetDoesNotAlsoJump) {
+    GridBoard board;
+    Engine::Input input;
+    input.PadAdded(2);
+    input.PadButton(2, Engine::PadControl::South, true);
+    EXPECT_EQ(board.clicks, std::vector<std::string>{"A"});
+    EXPECT_FALSE(input.GetButton("Jump")) << "the press went to the button";
+    input.PadButton(2, Engine::PadControl::South, false);
+    board.screen->SetActive(false);
+    board.Frame();
+    input.PadButton(2, Engine::PadControl::South, true);
+    EXPECT_TRUE(input.GetButton("Jump")) << "with nothing to press, A jumps";
+    EXPECT_EQ(board.clicks.size(), 1u);
 }
 
 TEST(FocusNavigation, WhileOnlyTheHudIsUpArrowsSteerAndMoveNothing) {
