@@ -258,6 +258,8 @@ Engine::Routine AppMain::LoadServerFiles(VelmoraServer::Manifest diffManifest,
 void AppMain::UpdateGameDataOnAppResume() { mDataLoader->UpdateGameDataOnAppResume(); }
 void AppMain::GameMapInitFinish() { mDataLoader->GameMapInitFinish(); }
 int AppMain::DataLoadCount() const { return mDataLoader->DataLoadCount(); }
+bool AppMain::IsServerCheckPending() const { return mDataLoader->IsServerCheckPending(); }
+bool AppMain::IsNewDataWaiting() const { return mDataLoader->IsNewDataWaiting(); }
 
 void AppMain::StartGiftTimer() {
     if (!mGiftManager) return;

@@ -218,6 +218,8 @@ public:
     Frostrun::NotificationManager* NotificationManager() const { return mNotificationManager.get(); }
     SimpleGameTimer* FtueTimer() const { return ftueTimer; }
     int DataLoadCount() const; // finished data loads since start-up
+    bool IsServerCheckPending() const; // the background manifest check or its reload is not done
+    bool IsNewDataWaiting() const;     // newer data is cached and waits for the main menu
     Engine::GameObject* InfiniteTreadmill() const;
     // The treadmill component on that object; null when the scene has none.
     Frostrun::InfiniteTreadmill* Treadmill() const;

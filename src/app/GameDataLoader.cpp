@@ -48,13 +48,43 @@ void GameDataLoader::InitServerManifest() {
         InitGameDataFromManifest();
         return;
     }
-    mApp.StartRoutine(mApp.mServerMan->GetServerFile(
-        VelmoraServer::Server::SERVER_GAMEDATA_BASE_URL, VelmoraServer::Server::MANIFEST_FILE,
-        [this](const std::string& text, bool) {
-            mApp.mServerMan->UpdateServerManifest(text);
-            InitGameDataFromManifest();
-        },
-        [this] { InitGameDataFromManifest(); }));
+    mApp.StartRoutine(StartUp());
+}
+
+Engine::Routine GameDataLoader::StartUp() {
+    // Next frame, once the controller has found the rider and the treadmill the load wires.
+    co_await Engine::NextFrame();
+    // What the cache holds (its manifest says which versions) serves until the check is done.
+    LoadGameData();
+    co_await CheckServerData(false);
+}
+
+bool GameDataLoader::IsQuietMoment() const { return mApp.GetCurrentUIState() == AppState::MainMenu; }
+
+Engine::Routine GameDataLoader::CheckServerData(bool bSaveGiftFirst) {
+    mbCheckPending = true;
+    std::optional<std::string> manifest;
+    co_await mApp.mServerMan->GetServerFile(VelmoraServer::Server::SERVER_GAMEDATA_BASE_URL,
+                                            VelmoraServer::Server::MANIFEST_FILE,
+                                            [&manifest](const std::string& text, bool) { manifest = text; }, nullptr);
+    if (manifest) {
+        mApp.mServerMan->UpdateServerManifest(*manifest);
+        VelmoraServer::Manifest diff;
+        VelmoraServer::Manifest remove;
+        mApp.mServerMan->DiffDiskAndServerManifest(diff, remove);
+        if (!diff.IsEmpty() || !remove.IsEmpty()) {
+            mApp.mServerMan->DeleteCachedFiles(remove);
+            co_await LoadServerFiles(std::move(diff), nullptr);
+            mbNewDataWaiting = true;
+            while (!IsQuietMoment()) co_await Engine::NextFrame();
+            Engine::Log::Info("New game data from the server, applied at the main menu");
+            mbNewDataWaiting = false;
+            // The running gift countdown is stored so the reload picks it up again.
+            if (bSaveGiftFirst) mApp.SaveGiftState();
+            LoadGameData();
+        }
+    }
+    mbCheckPending = false;
 }
 
 void GameDataLoader::InitGameDataFromManifest() {
@@ -177,23 +207,10 @@ void GameDataLoader::GameMapInitFinish() {
 }
 
 void GameDataLoader::UpdateGameDataOnAppResume() {
-    if (!mApp.mServerMan) return;
+    // A check still under way (a slow server at start-up) covers this one.
+    if (!mApp.mServerMan || mbCheckPending) return;
     mApp.mServerMan->LoadManifestFromDisk();
-    mApp.StartRoutine(mApp.mServerMan->GetServerFile(
-        VelmoraServer::Server::SERVER_GAMEDATA_BASE_URL, VelmoraServer::Server::MANIFEST_FILE,
-        [this](const std::string& text, bool) {
-            mApp.mServerMan->UpdateServerManifest(text);
-            VelmoraServer::Manifest diff;
-            VelmoraServer::Manifest remove;
-            mApp.mServerMan->DiffDiskAndServerManifest(diff, remove);
-            if (diff.IsEmpty() && remove.IsEmpty()) return;
-            Engine::Log::Info("New game data on the server, reloading");
-            mApp.ResetToMainMenu();
-            mApp.SaveGiftState();
-            mApp.mServerMan->UpdateServerManifest(text);
-            InitGameDataFromManifest();
-        },
-        nullptr));
+    mApp.StartRoutine(CheckServerData(true));
 }
 
 } // namespace Frostrun

@@ -1,5 +1,6 @@
-// Script steps on the scene's UI objects, found by path: clicks, screenshots,
-// and checks that an object is active or shows a text.
+// Script steps on the scene's UI objects, found by path or by the name a player
+// reads: clicks and taps, screenshots, the keyboard / pad focus, and checks that
+// an object is active or a text is shown.
 #include <optional>
 
 #include "app/AppServices.h"
@@ -7,9 +8,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiSelectable.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "platform/DataFolder.h"
+#include "ui/AccessibleName.h"
 
 namespace Frostrun {
 
@@ -20,6 +26,13 @@ struct FileName { std::string file; }; // relative: inside the data folder
 struct LabelCheck {
     std::string path;
     std::string text; // line breaks unescaped
+};
+struct ShownText { std::string text; };
+struct FocusStep { Engine::UiMove move = Engine::UiMove::Next; };
+
+constexpr std::pair<std::string_view, Engine::UiMove> FOCUS_MOVES[] = {
+    {"next", Engine::UiMove::Next}, {"prev", Engine::UiMove::Previous}, {"up", Engine::UiMove::Up},
+    {"down", Engine::UiMove::Down}, {"left", Engine::UiMove::Left},     {"right", Engine::UiMove::Right},
 };
 
 // The object at a scene path, inactive ones included (a click must say which
@@ -43,6 +56,74 @@ Engine::GameObject* FindAtPath(const Engine::Scene& scene, std::string_view path
 const Engine::UiText* LabelOf(const Engine::GameObject& object) {
     if (const auto* text = object.GetComponent<Engine::UiText>()) return text;
     return object.GetComponentInChildren<Engine::UiText>(!object.ActiveInHierarchy());
+}
+
+std::string PathOf(const Engine::GameObject& object) {
+    std::string path = object.Name();
+    for (const Engine::GameObject* o = object.Parent(); o; o = o->Parent()) path = o->Name() + "/" + path;
+    return path;
+}
+
+template <class F>
+void ForEachActive(Engine::GameObject& object, F&& fn) {
+    if (object.IsDestroyed() || !object.ActiveInHierarchy()) return;
+    fn(object);
+    for (Engine::GameObject* child : object.Children()) ForEachActive(*child, fn);
+}
+
+template <class F>
+void ForEachActive(const Engine::Scene& scene, F&& fn) {
+    for (Engine::GameObject* root : scene.Roots()) ForEachActive(*root, fn);
+}
+
+// "a", "b" and "c" from a list of names, at most a handful.
+std::string NameList(const std::vector<std::string>& names) {
+    constexpr std::size_t SHOWN = 8;
+    std::string out;
+    for (std::size_t i = 0; i < names.size() && i < SHOWN; ++i) out += (i ? ", \"" : "\"") + names[i] + "\"";
+    if (names.size() > SHOWN) out += ", …";
+    return out.empty() ? "none" : out;
+}
+
+void TapText(ScriptContext& c, const ShownText& a) {
+    const std::string what = "tap text " + a.text + ": ";
+    std::vector<Engine::UiButton*> matches;
+    std::vector<std::string> names;
+    ForEachActive(c.Runtime().GetScene(), [&](Engine::GameObject& o) {
+        auto* button = o.GetComponent<Engine::UiButton>();
+        if (!button || !button->IsUsable()) return;
+        const std::string name = AccessibleName::Of(*button);
+        if (AccessibleName::Matches(name, a.text)) matches.push_back(button);
+        else names.push_back(name.empty() ? "(" + PathOf(o) + " has no name)" : name);
+    });
+    if (matches.empty()) {
+        c.Check(false, what + "no active, interactable button is named that (there are " + NameList(names) + ")");
+        return;
+    }
+    if (matches.size() > 1) {
+        std::vector<std::string> paths;
+        for (Engine::UiButton* b : matches) paths.push_back(PathOf(*b->gameObject()));
+        c.Check(false, what + std::to_string(matches.size()) + " buttons are named that: " + NameList(paths));
+        return;
+    }
+    Engine::GameObject& button = *matches.front()->gameObject();
+    Engine::UiNodeFrame frame;
+    Engine::UiSystem* ui = Engine::UiSystem::Current();
+    Engine::Input* input = Engine::Input::Current();
+    if (!ui || !input || !Engine::RectTransform::ResolveFrame(button, frame)) {
+        c.Check(false, what + "the button is not on a canvas of this run's interface");
+        return;
+    }
+    const Engine::UiRect r = frame.PixelRect();
+    const Engine::Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    // A tap lands on whatever is on top there; a button under a dialog is not tappable.
+    Engine::GameObject* hit = ui->Raycast(centre);
+    if (!hit || !(hit == &button || hit->IsChildOf(button))) {
+        c.Check(false, what + "its centre is covered by " + (hit ? PathOf(*hit) : std::string("nothing that takes taps")));
+        return;
+    }
+    input->PointerDown(Engine::Input::MOUSE_POINTER_ID, centre.x, centre.y);
+    input->PointerUp(Engine::Input::MOUSE_POINTER_ID, centre.x, centre.y);
 }
 
 } // namespace
@@ -116,6 +197,76 @@ const std::vector<ScriptStepRow>& UiScriptSteps() {
                 if (!object) c.Check(false, expected + ", but the object is missing");
                 else if (!text) c.Check(false, expected + ", but it has no text");
                 else c.Check(text->Text() == a.text, expected + ", got \"" + text->Text() + "\"");
+            }),
+        StepRow<ShownText>(
+            {"tap text TEXT"},
+            "tap the centre of the one active, interactable button whose name is TEXT in the current language "
+            "(its label, or an icon button's localized name; without case and surrounding blanks); fails naming "
+            "TEXT when there is none, more than one, or something covers it",
+            [](ScriptWords& in, ShownText& a) {
+                a.text = std::string(in.Rest());
+                return !a.text.empty() || in.Fail("tap text needs the text of a button");
+            },
+            TapText),
+        StepRow<ShownText>(
+            {"expect text-visible TEXT"}, "some active text on screen reads TEXT (without case and surrounding blanks)",
+            [](ScriptWords& in, ShownText& a) {
+                a.text = UnescapeLineBreaks(in.Rest());
+                return !a.text.empty() || in.Fail("expect text-visible needs a text");
+            },
+            [](ScriptContext& c, const ShownText& a) {
+                bool bFound = false;
+                ForEachActive(c.Runtime().GetScene(), [&](Engine::GameObject& o) {
+                    const auto* text = o.GetComponent<Engine::UiText>();
+                    Engine::UiNodeFrame frame;
+                    if (bFound || !text || !text->IsActiveAndEnabled() || text->DrawnColor().a <= 0.0f) return;
+                    if (AccessibleName::Matches(text->Text(), a.text) && Engine::RectTransform::ResolveFrame(o, frame))
+                        bFound = true;
+                });
+                c.Check(bFound, "expected a visible text reading \"" + a.text + "\", but there is none");
+            }),
+        StepRow<FocusStep>(
+            {"focus next", "focus prev", "focus up", "focus down", "focus left", "focus right"},
+            "move the keyboard / pad focus on the topmost screen, as Tab order or an arrow would (the first move "
+            "shows where it is); fails when it cannot move",
+            [](ScriptWords& in, FocusStep& a) {
+                const std::string_view word = in.Verb().substr(in.Verb().rfind(' ') + 1);
+                for (const auto& [name, move] : FOCUS_MOVES)
+                    if (word == name) a.move = move;
+                return in.NothingAfter();
+            },
+            [](ScriptContext& c, const FocusStep& a) {
+                Engine::UiSystem* ui = Engine::UiSystem::Current();
+                if (!ui) {
+                    c.Check(false, "focus steps need the game's interface, and this run has none");
+                    return;
+                }
+                ui->UpdateFocus();
+                c.Check(ui->Focus().Move(a.move), "focus: nothing to move to that way");
+            }),
+        StepRow<ShownText>(
+            {"expect focused TEXT"}, "the widget with the keyboard / pad focus is named TEXT (as `tap text` reads names)",
+            [](ScriptWords& in, ShownText& a) {
+                a.text = std::string(in.Rest());
+                return !a.text.empty() || in.Fail("expect focused needs a name");
+            },
+            [](ScriptContext& c, const ShownText& a) {
+                Engine::UiSystem* ui = Engine::UiSystem::Current();
+                if (ui) ui->UpdateFocus();
+                Engine::GameObject* focused = ui ? ui->Focus().Focused() : nullptr;
+                const auto* widget = focused ? focused->GetComponent<Engine::UiSelectable>() : nullptr;
+                const std::string name = widget ? AccessibleName::Of(*widget) : std::string();
+                c.Check(widget && AccessibleName::Matches(name, a.text),
+                        "expected the focus on \"" + a.text + "\", but it is " +
+                            (widget ? "on \"" + name + "\" (" + PathOf(*focused) + ")" : std::string("nowhere")));
+            }),
+        StepRow<NoArguments>(
+            {"activate"}, "press the focused widget as A / Enter would; fails when nothing has the focus",
+            [](ScriptWords& in, NoArguments&) { return in.NothingAfter(); },
+            [](ScriptContext& c, const NoArguments&) {
+                Engine::UiSystem* ui = Engine::UiSystem::Current();
+                if (ui) ui->UpdateFocus();
+                c.Check(ui && ui->Focus().Submit(), "activate: no focused widget to press");
             }),
     };
     return rows;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipSynth.h"
@@ -419,7 +421,7 @@ public:
     void Pluck(double beat, int note, float amp, double decay) {
         const double hz = MidiHz(note);
         Osc a(hz, BED_RATE), b(hz * 2.0, BED_RATE), c(hz * 3.0, BED_RATE);
-        const double length = decay * 6.0;
+        const double length = decay * 4.5; // by then it is down to about 1 %
         Decay ring(decay, BED_RATE), shine(0.06, BED_RATE);
         mRing.Render(beat, length, [&](double t) {
             const double edges = std::min({1.0, t / 0.004, (length - t) / 0.02});
@@ -475,48 +477,119 @@ struct Chord {
     int tones[4];   // MIDI notes, low to high
 };
 
-// Main menu: calm, 4 bars at 92 BPM in C major, pad and an unhurried arpeggio.
+// Seeded choices for the beds' variations: the same bed every time it is made.
+class Dice {
+public:
+    explicit Dice(std::uint32_t seed) : mState(seed ? seed : 1u) {}
+    int Below(int n) {
+        mState ^= mState << 13;
+        mState ^= mState >> 17;
+        mState ^= mState << 5;
+        return static_cast<int>(mState % static_cast<std::uint32_t>(n));
+    }
+    bool Chance(int percent) { return Below(100) < percent; }
+
+private:
+    std::uint32_t mState;
+};
+
+// Arpeggio orders over a chord's four tones, one picked per bar.
+constexpr int ARPS[][8] = {
+    {0, 1, 2, 3, 2, 1, 2, 3}, {0, 2, 1, 3, 0, 2, 1, 3}, {3, 2, 1, 0, 1, 2, 3, 2},
+    {0, 1, 2, 3, 3, 2, 1, 0}, {1, 2, 3, 2, 0, 2, 3, 1}, {0, 3, 1, 2, 0, 3, 2, 1},
+};
+constexpr int ARP_COUNT = static_cast<int>(std::size(ARPS));
+
+// A melody over one bar: a few chord tones on chosen beats, stepping near the last note.
+void Melody(Bed& bed, Dice& dice, const Chord& c, double at, int lift, float amp, double decay, int& last) {
+    constexpr double ONSETS[][4] = {{0, 1.5, 2, 3}, {0, 1, 2.5, -1}, {0.5, 2, 3, -1}, {0, 2, -1, -1}, {1, 1.5, 3, 3.5}};
+    const double* onsets = ONSETS[dice.Below(static_cast<int>(std::size(ONSETS)))];
+    for (int k = 0; k < 4 && onsets[k] >= 0; ++k) {
+        // The chord tone closest to a small step from the last note.
+        const int target = last + dice.Below(7) - 3;
+        int best = c.tones[0] + lift;
+        for (int tone : c.tones)
+            for (int octave : {lift, lift + 12})
+                if (std::abs(tone + octave - target) < std::abs(best - target)) best = tone + octave;
+        last = best;
+        bed.Pluck(at + onsets[k], best, amp, decay);
+    }
+}
+
+// Main menu: calm, 16 bars at 92 BPM in C major (about 42 s): the theme, the theme
+// with a melody, a turn to D minor, and the theme again higher; arpeggios vary by bar.
 ClipPtr MakeMusicMainMenu() {
-    constexpr Chord CHORDS[] = {
+    constexpr Chord THEME[] = {
         {36, {60, 64, 67, 71}},  // Cmaj7
         {45, {57, 60, 64, 67}},  // Am7
         {41, {57, 60, 64, 65}},  // Fmaj7
         {43, {55, 59, 62, 67}},  // G
     };
-    Bed bed(92.0, 16, 0x4D41u);
-    constexpr int ARP[] = {0, 1, 2, 3, 2, 1, 2, 3};
-    for (int bar = 0; bar < 4; ++bar) {
-        const Chord& c = CHORDS[bar];
-        for (int tone : c.tones) bed.Pad(bar * 4.0, 3.7, tone, 0.16f);
-        bed.Bass(bar * 4.0, 2.8, c.bass, 0.45f);
-        for (int step = 0; step < 8; ++step) bed.Pluck(bar * 4.0 + step * 0.5, c.tones[ARP[step]] + 12, 0.22f, 0.35);
+    constexpr Chord TURN[] = {
+        {38, {57, 60, 62, 65}},  // Dm7
+        {43, {55, 59, 62, 65}},  // G7
+        {40, {55, 59, 62, 64}},  // Em7
+        {45, {55, 57, 60, 64}},  // Am7, then the theme comes back
+    };
+    constexpr int BARS = 16;
+    Bed bed(92.0, BARS * 4, 0x4D41u);
+    Dice dice(0x4D41u);
+    int last = 76;
+    for (int bar = 0; bar < BARS; ++bar) {
+        const int section = bar / 4;
+        const Chord& c = section == 2 ? TURN[bar % 4] : THEME[bar % 4];
+        const double at = bar * 4.0;
+        for (int tone : c.tones) bed.Pad(at, 3.7, tone, section == 2 ? 0.13f : 0.16f);
+        bed.Bass(at, 2.8, c.bass, 0.45f);
+        if (section == 2) bed.Bass(at + 3.0, 0.9, c.bass + 7, 0.3f);
+        const int (&arp)[8] = ARPS[section == 0 ? 0 : dice.Below(ARP_COUNT)];
+        const int lift = section == 3 ? 24 : 12;
+        const int stride = (section == 2 && bar % 2 == 1) ? 2 : 1; // the turn breathes: half the notes
+        for (int step = 0; step < 8; step += stride)
+            bed.Pluck(at + step * 0.5, c.tones[arp[step]] + lift, section == 3 ? 0.16f : 0.22f, 0.35);
+        if (section >= 1) Melody(bed, dice, c, at, 12, 0.17f, 0.7, last);
     }
     return ToClip("music_mainmenu", BED_RATE, bed.Output(), 0.7f);
 }
 
-// Selection screens: brighter and a little quicker, 6 bars at 116 BPM.
+// Selection screens: brighter and a little quicker, 16 bars at 116 BPM (about 33 s),
+// the six-bar round twice with changing arpeggios, then a four-bar lift to the relative minor.
 ClipPtr MakeMusicSelection() {
-    constexpr Chord CHORDS[] = {
+    constexpr Chord ROUND[] = {
         {41, {60, 65, 69, 72}},  // F
         {43, {59, 62, 67, 71}},  // G
         {40, {59, 64, 67, 71}},  // Em
         {45, {60, 64, 69, 72}},  // Am
         {41, {60, 65, 69, 72}},  // F
+        {43, {59, 62, 65, 67}},  // G7
+    };
+    constexpr Chord LIFT[] = {
+        {38, {57, 62, 65, 69}},  // Dm
+        {45, {57, 60, 64, 69}},  // Am
+        {46, {58, 62, 65, 70}},  // Bb
         {43, {59, 62, 65, 67}},  // G7, leading back round to F
     };
-    Bed bed(116.0, 24, 0x5E1Eu);
-    constexpr int ARP[] = {0, 2, 1, 3, 0, 2, 1, 3};
-    for (int bar = 0; bar < 6; ++bar) {
-        const Chord& c = CHORDS[bar];
-        for (int tone : c.tones) bed.Pad(bar * 4.0, 3.8, tone, 0.12f);
-        bed.Bass(bar * 4.0, 1.6, c.bass, 0.4f);
-        bed.Bass(bar * 4.0 + 2.0, 1.6, c.bass + 7, 0.32f);
-        for (int step = 0; step < 8; ++step) bed.Pluck(bar * 4.0 + step * 0.5, c.tones[ARP[step]] + 12, 0.2f, 0.22);
+    constexpr int BARS = 16;
+    Bed bed(116.0, BARS * 4, 0x5E1Eu);
+    Dice dice(0x5E1Eu);
+    int last = 77;
+    for (int bar = 0; bar < BARS; ++bar) {
+        const bool bLift = bar >= 12;
+        const Chord& c = bLift ? LIFT[bar - 12] : ROUND[bar % 6];
+        const double at = bar * 4.0;
+        for (int tone : c.tones) bed.Pad(at, 3.8, tone, 0.12f);
+        bed.Bass(at, 1.6, c.bass, 0.4f);
+        bed.Bass(at + 2.0, 1.6, c.bass + (bLift ? 12 : 7), 0.32f);
+        const int (&arp)[8] = ARPS[bar < 6 ? 1 : dice.Below(ARP_COUNT)];
+        for (int step = 0; step < 8; ++step) bed.Pluck(at + step * 0.5, c.tones[arp[step]] + 12, 0.2f, 0.22);
+        if (bar >= 6) Melody(bed, dice, c, at, bLift ? 24 : 12, 0.15f, 0.45, last);
     }
     return ToClip("music_selection", BED_RATE, bed.Output(), 0.7f);
 }
 
-// In the run: driving, 8 bars at 128 BPM in A minor with a soft beat.
+// In the run: driving, 20 bars at 128 BPM in A minor with a soft beat (37.5 s): an
+// intro without the hat, the groove, the groove an octave up with a melody, a
+// breakdown on pads and bass, and the groove back with fills.
 ClipPtr MakeMusicGameplay() {
     constexpr Chord CHORDS[] = {
         {45, {57, 60, 64, 69}},  // Am
@@ -524,28 +597,50 @@ ClipPtr MakeMusicGameplay() {
         {36, {55, 60, 64, 67}},  // C
         {43, {55, 59, 62, 67}},  // G
     };
-    Bed bed(128.0, 32, 0x6A3Eu);
+    constexpr Chord BREAK[] = {
+        {38, {57, 62, 65, 69}},  // Dm
+        {41, {57, 60, 65, 69}},  // F
+        {43, {55, 59, 62, 67}},  // G
+        {40, {56, 59, 64, 68}},  // E, back into A minor
+    };
+    constexpr int BARS = 20;
+    Bed bed(128.0, BARS * 4, 0x6A3Eu);
+    Dice dice(0x6A3Eu);
     constexpr int ARP[] = {0, 1, 2, 3, 2, 1, 2, 3, 0, 1, 2, 3, 2, 3, 2, 1};
-    for (int bar = 0; bar < 8; ++bar) {
-        const Chord& c = CHORDS[bar % 4];
+    int last = 76;
+    for (int bar = 0; bar < BARS; ++bar) {
+        const int section = bar / 4; // intro, groove, lift, breakdown, return
+        const bool bBreak = section == 3;
+        const Chord& c = bBreak ? BREAK[bar % 4] : CHORDS[bar % 4];
         const double at = bar * 4.0;
-        for (int tone : c.tones) bed.Pad(at, 3.9, tone, 0.08f);
+        for (int tone : c.tones) bed.Pad(at, 3.9, tone, bBreak ? 0.13f : 0.08f);
         for (int eighth = 0; eighth < 8; ++eighth) {
-            bed.Bass(at + eighth * 0.5, 0.4, c.bass + (eighth % 4 == 3 ? 12 : 0), 0.32f);
+            if (bBreak && eighth % 2 == 1) continue;
+            bed.Bass(at + eighth * 0.5, bBreak ? 0.9 : 0.4, c.bass + (eighth % 4 == 3 ? 12 : 0), 0.32f);
         }
-        const int lift = bar >= 4 ? 12 : 0;  // second half an octave up, so the loop builds and falls back
-        for (int step = 0; step < 16; ++step) {
-            bed.Pluck(at + step * 0.25, c.tones[ARP[step]] + lift, 0.12f, 0.14);
+        if (!bBreak) {
+            const int lift = section == 2 ? 12 : 0;
+            const int shift = section == 4 ? dice.Below(4) : 0; // the return rotates the pattern
+            for (int step = 0; step < 16; ++step)
+                bed.Pluck(at + step * 0.25, c.tones[ARP[(step + shift * 4) % 16]] + lift, 0.12f, 0.14);
+        } else {
+            for (int step = 0; step < 4; ++step) bed.Pluck(at + step, c.tones[ARPS[bar % ARP_COUNT][step]] + 12, 0.14f, 0.4);
         }
+        if (section == 2 || section == 4) Melody(bed, dice, c, at, 12, 0.13f, 0.3, last);
         for (int beat = 0; beat < 4; ++beat) {
+            if (bBreak && beat != 0) continue;
             bed.Kick(at + beat, beat % 2 == 0 ? 0.55f : 0.4f);
-            bed.Hat(at + beat + 0.5, 0.1f);
+            if (section > 0 && !bBreak) bed.Hat(at + beat + 0.5, 0.1f);
         }
+        // A fill of quick hats at the end of a phrase, now and then.
+        if (section > 0 && bar % 4 == 3 && dice.Chance(70))
+            for (int k = 0; k < 4; ++k) bed.Hat(at + 3.0 + k * 0.25, 0.07f + 0.01f * k);
     }
     return ToClip("music_gameplay", BED_RATE, bed.Output(), 0.7f);
 }
 
-// Game over: slow and wistful, 4 bars at 72 BPM, resolving back into A minor.
+// Game over: slow and wistful, 10 bars at 72 BPM (about 33 s): the lament, the lament
+// with a melody, and a two-bar ending that resolves back into A minor.
 ClipPtr MakeMusicGameOver() {
     constexpr Chord CHORDS[] = {
         {45, {57, 60, 64, 69}},  // Am
@@ -553,13 +648,24 @@ ClipPtr MakeMusicGameOver() {
         {41, {57, 60, 64, 65}},  // Fmaj7
         {40, {56, 59, 64, 68}},  // E
     };
-    Bed bed(72.0, 16, 0x6A0Eu);
+    constexpr Chord ENDING[] = {
+        {38, {57, 62, 65, 69}},  // Dm
+        {40, {56, 59, 62, 64}},  // E7
+    };
+    constexpr int BARS = 10;
+    Bed bed(72.0, BARS * 4, 0x6A0Eu);
+    Dice dice(0x6A0Eu);
     constexpr int ARP[] = {0, 2, 3, 1};
-    for (int bar = 0; bar < 4; ++bar) {
-        const Chord& c = CHORDS[bar];
-        for (int tone : c.tones) bed.Pad(bar * 4.0, 3.6, tone, 0.17f);
-        bed.Bass(bar * 4.0, 3.5, c.bass, 0.4f);
-        for (int step = 0; step < 4; ++step) bed.Pluck(bar * 4.0 + step, c.tones[ARP[step]] + 12, 0.2f, 0.5);
+    int last = 72;
+    for (int bar = 0; bar < BARS; ++bar) {
+        const Chord& c = bar >= 8 ? ENDING[bar - 8] : CHORDS[bar % 4];
+        const double at = bar * 4.0;
+        for (int tone : c.tones) bed.Pad(at, 3.6, tone, 0.17f);
+        bed.Bass(at, 3.5, c.bass, 0.4f);
+        const int (&arp)[8] = ARPS[dice.Below(ARP_COUNT)];
+        for (int step = 0; step < 4; ++step)
+            bed.Pluck(at + step, c.tones[bar < 4 ? ARP[step] : arp[step]] + 12, 0.2f, 0.5);
+        if (bar >= 4) Melody(bed, dice, c, at, 12, 0.15f, 0.8, last);
     }
     return ToClip("music_gameover", BED_RATE, bed.Output(), 0.65f);
 }

@@ -34,10 +34,12 @@ constexpr const char* MANIFEST = "gamedata/manifest.json";
 
 class HostServices : public FrostrunTest::GameScene {
 protected:
-    // Steps frames until the data load has run once (the double answers at each poll).
+    // Steps frames until the data load has run once and the background manifest check
+    // is done (the double answers at each poll).
     bool WaitForDataLoad() {
-        for (int i = 0; i < 600 && app->DataLoadCount() == 0; ++i) Step(1);
-        return app->DataLoadCount() > 0;
+        auto settled = [this] { return app->DataLoadCount() > 0 && !app->IsServerCheckPending(); };
+        for (int i = 0; i < 600 && !settled(); ++i) Step(1);
+        return settled();
     }
 
     FrostrunTest::RecordingHttpClient recordingHttp;

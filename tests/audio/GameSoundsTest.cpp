@@ -33,6 +33,75 @@ float Bend(const std::vector<float>& s, std::size_t i) {
     return std::fabs(s[(i + 1) % n] - 2.0f * s[i] + s[(i + n - 1) % n]);
 }
 
+// Loudness in three bands (bass, middle, treble) per frame of about 46 ms: a
+// fingerprint that a copy of a passage matches even a few samples off the grid.
+std::vector<float> BandFrames(const std::vector<float>& s, int rate) {
+    constexpr std::size_t FRAME = 1024;
+    auto pole = [rate](double hz) { return static_cast<float>(1.0 - std::exp(-2.0 * M_PI * hz / rate)); };
+    const float kLow = pole(250.0), kMid = pole(2000.0);
+    float low = 0, mid = 0;
+    std::vector<float> out;
+    double sum[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        low += kLow * (s[i] - low);
+        mid += kMid * (s[i] - mid);
+        const float bands[3] = {low, mid - low, s[i] - mid};
+        for (int b = 0; b < 3; ++b) sum[b] += static_cast<double>(bands[b]) * bands[b];
+        if ((i + 1) % FRAME == 0) {
+            for (double& v : sum) {
+                out.push_back(static_cast<float>(std::sqrt(v / FRAME)));
+                v = 0;
+            }
+        }
+    }
+    return out;
+}
+
+// How unlike the clip is to itself moved on by `lag` samples: 0 for a copy, about 1
+// for unrelated sound (every few samples are compared, over the overlap).
+double Unlike(const std::vector<float>& s, std::size_t lag) {
+    constexpr std::size_t STRIDE = 29;
+    double diff = 0, power = 0;
+    for (std::size_t i = 0; i + lag < s.size(); i += STRIDE) {
+        const double a = s[i], b = s[i + lag];
+        diff += (a - b) * (a - b);
+        power += a * a + b * b;
+    }
+    return power > 0 ? diff / power : 0.0;
+}
+
+// The lag (seconds) at which the clip sounds most like a copy of itself, and how
+// unlike itself it is there. The band fingerprints pick the likeliest lags (a second
+// and up); the samples around each are then compared one sample step at a time.
+std::pair<double, double> ClosestRepeat(const std::vector<float>& s, int rate, double maxLagSeconds) {
+    constexpr std::size_t FRAME = 1024;
+    constexpr std::size_t CANDIDATES = 6;
+    const std::vector<float> f = BandFrames(s, rate);
+    const std::size_t frames = f.size() / 3;
+    const double frameSeconds = static_cast<double>(FRAME) / rate;
+    std::vector<std::pair<double, std::size_t>> coarse; // fingerprint distance, lag in frames
+    for (std::size_t lag = static_cast<std::size_t>(1.0 / frameSeconds); lag < frames; ++lag) {
+        if (lag * frameSeconds > maxLagSeconds) break;
+        double diff = 0, total = 0;
+        for (std::size_t t = 0; t + lag < frames; ++t)
+            for (int b = 0; b < 3; ++b) {
+                diff += std::fabs(f[t * 3 + b] - f[(t + lag) * 3 + b]);
+                total += f[t * 3 + b] + f[(t + lag) * 3 + b];
+            }
+        coarse.push_back({total > 0 ? diff / total : 0.0, lag});
+    }
+    std::partial_sort(coarse.begin(), coarse.begin() + std::min(CANDIDATES, coarse.size()), coarse.end());
+    std::pair<double, double> best{0.0, 1e9};
+    for (std::size_t k = 0; k < std::min(CANDIDATES, coarse.size()); ++k) {
+        const std::size_t centre = coarse[k].second * FRAME;
+        for (std::size_t lag = centre - FRAME / 2; lag <= centre + FRAME / 2; ++lag) {
+            const double d = Unlike(s, lag);
+            if (d < best.second) best = {static_cast<double>(lag) / rate, d};
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 TEST_F(GameSounds, CatalogueHoldsTheGamesSounds) {
@@ -106,13 +175,38 @@ TEST_F(GameSounds, OneShotsAreShortAndStartAndEndOnSilence) {
     }
 }
 
-TEST_F(GameSounds, MusicBedsLastEightToSixteenSeconds) {
+TEST_F(GameSounds, MusicBedsLastThirtyToFortyFiveSeconds) {
     for (const char* name : {"music_mainmenu", "music_selection", "music_gameplay", "music_gameover"}) {
         SCOPED_TRACE(name);
         const auto clip = ClipSynth::Make(name);
         ASSERT_NE(clip, nullptr);
-        EXPECT_GE(clip->LengthSeconds(), 8.0);
-        EXPECT_LE(clip->LengthSeconds(), 16.0);
+        EXPECT_GE(clip->LengthSeconds(), 30.0);
+        EXPECT_LE(clip->LengthSeconds(), 45.0);
+    }
+}
+
+// Minutes in the menus must not hear one short phrase over and over: no stretch of a
+// bed comes back like a copy within 30 s. A bed's own opening tiled to the same length
+// is what the check must catch.
+TEST_F(GameSounds, MusicBedsDoNotLoopOneShortPhrase) {
+    constexpr double REPEAT_LIMIT = 30.0; // seconds before anything may come back
+    constexpr double COPY_LIKE = 0.1;     // below this a stretch is heard as the same again
+    for (const char* name : {"music_mainmenu", "music_selection", "music_gameplay", "music_gameover"}) {
+        SCOPED_TRACE(name);
+        const auto clip = ClipSynth::Make(name);
+        ASSERT_NE(clip, nullptr);
+        const std::vector<float> s = Mono(*clip);
+        const int rate = clip->SampleRate();
+        const auto [lag, unlike] = ClosestRepeat(s, rate, REPEAT_LIMIT);
+        EXPECT_GT(unlike, COPY_LIKE) << "sounds like itself again after " << lag << " s";
+
+        // The control: its first four seconds (a phrase) played back to back.
+        std::vector<float> tiled(s.size());
+        const std::size_t phrase = static_cast<std::size_t>(4.0 * rate);
+        for (std::size_t i = 0; i < tiled.size(); ++i) tiled[i] = s[i % phrase];
+        const auto [tiledLag, tiledUnlike] = ClosestRepeat(tiled, rate, REPEAT_LIMIT);
+        EXPECT_LT(tiledUnlike, COPY_LIKE) << "a tiled phrase must be caught";
+        EXPECT_LT(std::fmod(tiledLag + 0.1, 4.0), 0.2) << "found at " << tiledLag << " s, not a multiple of the phrase";
     }
 }
 

@@ -1,12 +1,18 @@
 // The start-up data chain against the real game-data server tool: manifest,
-// downloads, cache, fall-backs and the reload on resume.
+// downloads, cache, fall-backs, the reload on resume, and start-up that never
+// waits on the network.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <fstream>
 #include <iterator>
 #include <filesystem>
 #include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "app/GameSceneFixture.h"
 #include "content/AssetLoader.h"
@@ -64,15 +70,20 @@ protected:
         serverUrl = server.BaseUrl();
     }
 
-    // The chain waits on real requests: step frames until the data load has
-    // run `count` times (or give up after a while).
+    // The check runs in the background on real requests: step frames until the
+    // data load has run `count` times and the check is done (or give up after a while).
     bool WaitForDataLoads(int count, double seconds = 10) {
+        auto settled = [&] { return app->DataLoadCount() >= count && !app->IsServerCheckPending(); };
+        return StepUntil(settled, seconds);
+    }
+    template <class F>
+    bool StepUntil(F&& condition, double seconds = 10) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (app->DataLoadCount() < count && std::chrono::steady_clock::now() < end) {
+        while (!condition() && std::chrono::steady_clock::now() < end) {
             Step(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        return app->DataLoadCount() >= count;
+        return condition();
     }
 
     void Relaunch() {
@@ -226,20 +237,127 @@ TEST_F(GameDataChain, ResumeReloadsOnlyWhenTheManifestChanged) {
     Boot();
     ASSERT_TRUE(WaitForDataLoads(1));
 
+    const int loads = app->DataLoadCount();
+
     // Unchanged: the manifest is asked for again, nothing reloads.
     runtime->Suspend();
     runtime->Resume();
-    EXPECT_FALSE(WaitForDataLoads(2, 1.5));
+    EXPECT_FALSE(WaitForDataLoads(loads + 1, 1.5));
     EXPECT_EQ(StarterCost(), 11);
 
+    // Changed while the player is on the character screen: downloaded, kept until the main menu.
     ServeManifest({{"characters.json", "gamedata/characters.json", 2}});
     Serve("gamedata/characters.json", CharactersCosting(22));
     app->TriggerAppState(Frostrun::AppCommand::Select, true);
+    const Frostrun::AppState selecting = app->GetCurrentUIState();
+    ASSERT_NE(selecting, Frostrun::AppState::MainMenu);
     runtime->Suspend();
     runtime->Resume();
-    ASSERT_TRUE(WaitForDataLoads(2));
+    ASSERT_TRUE(StepUntil([&] { return app->IsNewDataWaiting(); }));
+    Step(30);
+    EXPECT_EQ(app->DataLoadCount(), loads);
+    EXPECT_EQ(StarterCost(), 11);
+    EXPECT_EQ(app->GetCurrentUIState(), selecting) << "the reload interrupts nothing";
+    app->ResetToMainMenu();
+    ASSERT_TRUE(WaitForDataLoads(loads + 1));
     EXPECT_EQ(StarterCost(), 22);
-    EXPECT_EQ(app->GetCurrentUIState(), Frostrun::AppState::MainMenu); // the reload went back to the menu
+}
+
+namespace {
+
+// A port that takes connections and never answers (a hung server, a captive
+// portal), or with nothing listening (unreachable).
+class SilentPort {
+public:
+    explicit SilentPort(bool bListen) {
+        mSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        ::bind(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &length);
+        mPort = ntohs(address.sin_port);
+        if (bListen) ::listen(mSocket, 16); // the kernel completes the handshake; nobody reads
+        else Close();
+    }
+    ~SilentPort() { Close(); }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(mPort) + "/"; }
+
+private:
+    void Close() {
+        if (mSocket >= 0) ::close(mSocket);
+        mSocket = -1;
+    }
+    int mSocket = -1;
+    int mPort = 0;
+};
+
+} // namespace
+
+TEST_F(GameDataChain, StartUpReachesTheMainMenuWithoutWaitingOnTheNetwork) {
+    struct Case {
+        const char* name;
+        bool bListen;         // a silent port that accepts
+        std::vector<std::string> flags; // else the real server with these flags
+        bool bServer;
+    };
+    const Case cases[] = {
+        {"hung: accepts and never answers", true, {}, false},
+        {"unreachable: nothing listens", false, {}, false},
+        {"slow: answers after 3 s", false, {"--delay-ms", "3000"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<SilentPort> port;
+        server.Stop();
+        if (c.bServer) {
+            ServeManifest({{"characters.json", "gamedata/characters.json", 1}});
+            Serve("gamedata/characters.json", CharactersCosting(5));
+            StartServer(c.flags);
+        } else {
+            port.emplace(c.bListen);
+            serverUrl = port->Url();
+        }
+        netTimeoutSeconds = 20; // the request's own limit is far beyond what start-up may take
+        Engine::LogCapture capture;
+        Relaunch();
+        Step(30); // half a second of game time at 60 frames a second
+        EXPECT_GE(app->DataLoadCount(), 1);
+        EXPECT_EQ(app->GetCurrentUIState(), Frostrun::AppState::MainMenu);
+        EXPECT_TRUE(capture.Contains(LogLevel::Info, "Game data characters built in"));
+        EXPECT_GE(app->GameMap()->NumWorlds(), 3);
+        EXPECT_EQ(StarterCost(), 0);
+        if (c.bListen) EXPECT_TRUE(app->IsServerCheckPending()) << "the check goes on in the background";
+    }
+}
+
+TEST_F(GameDataChain, NewerDataArrivingLaterWaitsForTheMainMenu) {
+    ServeManifest({{"characters.json", "gamedata/characters.json", 1}});
+    Serve("gamedata/characters.json", CharactersCosting(33));
+    StartServer({"--delay-ms", "600"});
+    netTimeoutSeconds = 10;
+    Engine::LogCapture capture;
+    Boot();
+    EXPECT_EQ(StarterCost(), 0) << "the built-in data serves at once";
+    app->TriggerAppState(Frostrun::AppCommand::Select, true);
+    const Frostrun::AppState selecting = app->GetCurrentUIState();
+    ASSERT_NE(selecting, Frostrun::AppState::MainMenu);
+    const int loads = app->DataLoadCount();
+
+    ASSERT_TRUE(StepUntil([&] { return app->IsNewDataWaiting(); }));
+    Step(60);
+    EXPECT_EQ(StarterCost(), 0) << "not applied away from the main menu";
+    EXPECT_EQ(app->DataLoadCount(), loads);
+    EXPECT_EQ(app->GetCurrentUIState(), selecting);
+
+    app->ResetToMainMenu();
+    Step(2);
+    EXPECT_EQ(StarterCost(), 33);
+    EXPECT_EQ(app->DataLoadCount(), loads + 1);
+    EXPECT_FALSE(app->IsServerCheckPending());
+    EXPECT_TRUE(capture.Contains(LogLevel::Info, "applied at the main menu"));
 }
 
 TEST_F(GameDataChain, AStoredLevelTheMapLacksBecomesWorldOneLevelOne) {

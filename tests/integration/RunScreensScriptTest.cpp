@@ -82,3 +82,42 @@ TEST_F(HeadlessRun, MalformedScreenStepsNameTheirLine) {
 }
 
 } // namespace
+
+TEST_F(HeadlessRun, TheRunsScreensWorkWithTheKeyboardFocusAndNames) {
+    const std::string script = R"(frames 30
+screen show pause
+frames 2
+focus down
+expect focused resume
+focus down
+expect focused restart
+activate
+expect label UICanvas/ModalDialog(Clone)/Panel/Title restart?
+frames 2
+expect focused OK
+focus left
+expect focused cancel
+activate
+frames 2
+expect focused restart
+expect text-visible paused
+screen hide pause
+screen scores 2600 1000 2000 3000 4000 1800 1
+frames 80
+expect focused ok
+focus right
+expect text-visible 2,600
+)";
+    FrostrunTest::RunResult r = Run(script);
+    // The level-complete screen has its one button; the share buttons stay hidden.
+    EXPECT_NE(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("script:22: focus: nothing to move to that way"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(" passed, 1 failed"), std::string::npos) << r.output;
+}
+
+TEST_F(HeadlessRun, WhileOnlyTheHudIsUpNothingTakesTheFocus) {
+    FrostrunTest::RunResult r = Run("frames 30\nscreen show hud\nframes 2\nfocus down\nactivate\n");
+    EXPECT_NE(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("script:4: focus: nothing to move to that way"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("script:5: activate: no focused widget to press"), std::string::npos) << r.output;
+}

@@ -37,7 +37,8 @@ const std::vector<std::string> VERBS = {
     "frames", "wait", "command", "suspend", "resume", "quit", "tuning set", "tuning save", "tuning load",
     "tap", "down", "move", "up", "press", "release", "key", "back", "click", "screenshot",
     "expect state", "expect pref", "expect log", "expect text", "expect file", "expect nofile",
-    "expect metric", "expect highscore", "expect active", "expect label",
+    "expect metric", "expect highscore", "expect active", "expect label", "tap text", "expect text-visible",
+    "focus next", "focus prev", "focus up", "focus down", "focus left", "focus right", "activate", "expect focused",
 };
 
 // The verbs of the plain listing: each line is "  FORM, FORM  effect", and a
@@ -55,8 +56,10 @@ std::set<std::string> ListedVerbs(const std::string& listing) {
         while (std::getline(formList, form, ',')) {
             std::istringstream words(form);
             std::string word, verb;
-            auto isLower = [](unsigned char c) { return std::islower(c) != 0; };
-            while (words >> word && std::all_of(word.begin(), word.end(), isLower))
+            // Lower-case letters with inner hyphens, as the parser reads verbs ("text-visible").
+            auto isLower = [](unsigned char c) { return std::islower(c) != 0 || c == '-'; };
+            while (words >> word && word.front() != '-' && word.back() != '-' &&
+                   std::all_of(word.begin(), word.end(), isLower))
                 verb += (verb.empty() ? "" : " ") + word;
             verbs.insert(verb);
         }

@@ -294,3 +294,93 @@ TEST_F(UiScript, StepArgumentsReachTheInputAsWritten) {
     EXPECT_FLOAT_EQ(pointer.position.x, 0.75f);
     EXPECT_FLOAT_EQ(pointer.position.y, -1.0f);
 }
+
+TEST_F(UiScript, TapTextFindsTheOneButtonWithThatName) {
+    Engine::GameObject* panel = root->FindChild("Panel");
+    int twinClicks = 0, closeClicks = 0, coveredClicks = 0;
+    for (float y : {900.0f, 1100.0f}) {
+        Engine::UiButton* twin = AddButton("Twin", panel, {500, y}, twinClicks);
+        Add("Label", twin->gameObject(), {0, 0}, {200, 100})->AddComponent<Engine::UiText>()->SetText("Twin");
+    }
+    // An icon button: no label, a localized name.
+    AddButton("Close", panel, {800, 100}, closeClicks)->SetAccessibleNameKey("ui_name_close");
+    // A labelled button under a full-window blocker drawn after it.
+    Engine::GameObject* low = Add("Low", root, {0, 0}, {1080, 1920});
+    Engine::UiButton* covered = AddButton("Covered", low, {500, 1500}, coveredClicks);
+    Add("Label", covered->gameObject(), {0, 0}, {200, 100})->AddComponent<Engine::UiText>()->SetText("Under");
+    Add("Blocker", root, {400, 1400}, {400, 300})->AddComponent<Engine::UiImage>();
+
+    struct Case {
+        const char* name;
+        std::string text;
+        int play, twin, close, covered;
+        std::string failure; // a part of the failure line; empty: passes
+    };
+    const Case cases[] = {
+        {"its label", "Play now", 1, 0, 0, 0, ""},
+        {"without case or surrounding blanks", "  pLAY NOW  ", 1, 0, 0, 0, ""},
+        {"an icon button by its localized name", "close", 0, 0, 1, 0, ""},
+        {"part of a label is not its name", "Play", 0, 0, 0, 0,
+         "tap text Play: no active, interactable button is named that"},
+        {"two buttons share the name", "Twin", 0, 0, 0, 0,
+         "tap text Twin: 2 buttons are named that: \"TestUi/Panel/Twin\", \"TestUi/Panel/Twin\""},
+        {"covered by something drawn over it", "Under", 0, 0, 0, 0,
+         "tap text Under: its centre is covered by TestUi/Blocker"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        playClicks = twinClicks = closeClicks = coveredClicks = 0;
+        std::vector<std::string> failures = RunScript("frames 1\ntap text " + c.text + "\n");
+        EXPECT_EQ(playClicks, c.play);
+        EXPECT_EQ(twinClicks, c.twin);
+        EXPECT_EQ(closeClicks, c.close);
+        EXPECT_EQ(coveredClicks, c.covered);
+        if (c.failure.empty()) {
+            EXPECT_TRUE(failures.empty()) << failures.front();
+        } else {
+            ASSERT_EQ(failures.size(), 1u);
+            EXPECT_NE(failures.front().find(c.failure), std::string::npos) << failures.front();
+        }
+    }
+}
+
+TEST_F(UiScript, TextVisibleAndFocusSteps) {
+    Engine::GameObject* panel = root->FindChild("Panel");
+    int optionsClicks = 0;
+    Engine::UiButton* options = AddButton("Options", panel, {100, 900}, optionsClicks);
+    Add("Label", options->gameObject(), {0, 0}, {200, 100})->AddComponent<Engine::UiText>()->SetText("Options");
+    struct Case {
+        const char* name;
+        std::string script;
+        int play, options;
+        std::string failure; // a part of the failure line; empty: passes
+    };
+    const Case cases[] = {
+        {"a shown text, line breaks escaped", "expect text-visible FROST\\nrun\n", 0, 0, ""},
+        {"a text nobody shows", "expect text-visible Frostbite\n", 0, 0,
+         "expected a visible text reading \"Frostbite\""},
+        {"an inactive widget's text is not shown", "expect text-visible Hidden label\n", 0, 0, "Hidden label"},
+        {"the first move shows the focus where it starts", "focus down\nexpect focused Play now\nactivate\n", 1, 0, ""},
+        {"down skips what cannot be used", "focus down\nfocus down\nexpect focused options\nactivate\n", 0, 1, ""},
+        {"tab order wraps round", "focus next\nfocus next\nfocus next\nexpect focused Play now\n", 0, 0, ""},
+        {"no way further", "focus down\nfocus up\n", 0, 0, "focus: nothing to move to that way"},
+        {"a pointer tap hides it, activate still presses it", "focus down\ntap 900 1800\nactivate\n", 1, 0, ""},
+    };
+    Add("HiddenText", root, {0, 1800}, {200, 100})->AddComponent<Engine::UiText>()->SetText("Hidden label");
+    root->FindChild("HiddenText")->SetActive(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        playClicks = optionsClicks = 0;
+        ui.Focus().HideFocus(); // each case starts as a fresh player would
+        ui.Focus().SetFocused(nullptr);
+        std::vector<std::string> failures = RunScript("frames 1\n" + c.script);
+        EXPECT_EQ(playClicks, c.play);
+        EXPECT_EQ(optionsClicks, c.options);
+        if (c.failure.empty()) {
+            EXPECT_TRUE(failures.empty()) << failures.front();
+        } else {
+            ASSERT_EQ(failures.size(), 1u);
+            EXPECT_NE(failures.front().find(c.failure), std::string::npos) << failures.front();
+        }
+    }
+}

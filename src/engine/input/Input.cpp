@@ -43,6 +43,14 @@ EventSystem* UiEvents() {
     return ui ? &ui->Events() : nullptr;
 }
 
+UiFocusNavigator* UiFocus() {
+    UiSystem* ui = UiSystem::Current();
+    return ui ? &ui->Focus() : nullptr;
+}
+
+// The d-pad buttons (by index in BUTTON_NAMES) as focus moves.
+constexpr std::array<UiMove, 4> DPAD_MOVES = {UiMove::Left, UiMove::Right, UiMove::Up, UiMove::Down};
+
 } // namespace
 
 Input::Input() {
@@ -76,6 +84,7 @@ std::int64_t Input::Frame() { return Time::FrameCount(); }
 
 int Input::Resolve(std::string_view action) {
     if (action == BACK_ACTION) return BACK_TARGET;
+    if (action == SUBMIT_ACTION) return SUBMIT_TARGET;
     return ButtonIndex(action);
 }
 
@@ -147,6 +156,7 @@ std::vector<Input::KeyBinding> Input::DefaultKeyBindings() {
         {SDLK_d, "dPad Right"},     {SDLK_UP, "dPad Up"},      {SDLK_w, "dPad Up"},
         {SDLK_DOWN, "dPad Down"},   {SDLK_s, "dPad Down"},     {SDLK_SPACE, "Jump"},
         {SDLK_q, "Trick Left"},     {SDLK_e, "Trick Right"},   {SDLK_ESCAPE, std::string(BACK_ACTION)},
+        {SDLK_RETURN, std::string(SUBMIT_ACTION)}, {SDLK_KP_ENTER, std::string(SUBMIT_ACTION)},
     };
 }
 
@@ -158,6 +168,7 @@ std::vector<Input::PadBinding> Input::DefaultPadBindings() {
         {PadControl::South, "Jump"},             {PadControl::LeftShoulder, "Trick Left"},
         {PadControl::RightShoulder, "Trick Right"}, {PadControl::East, std::string(BACK_ACTION)},
         {PadControl::Back, std::string(BACK_ACTION)}, {PadControl::Start, std::string(BACK_ACTION)},
+        {PadControl::South, std::string(SUBMIT_ACTION)},
     };
 }
 
@@ -203,11 +214,13 @@ void Input::Refresh(int button) {
         if (bHeld) break;
         if (p.target != button) continue;
         for (const Pad& pad : mPads)
-            if (pad.bInUse && (pad.held & Bit(p.control))) bHeld = true;
+            if (pad.bInUse && (pad.held & ~pad.swallowed & Bit(p.control))) bHeld = true;
     }
     if (bHeld == b.bHeld) return;
     b.bHeld = bHeld;
     (bHeld ? b.downFrame : b.upFrame) = Frame();
+    if (bHeld && button < static_cast<int>(DPAD_MOVES.size()))
+        if (UiFocusNavigator* focus = UiFocus()) focus->Move(DPAD_MOVES[static_cast<std::size_t>(button)]);
 }
 
 void Input::RefreshAll() {
@@ -234,9 +247,11 @@ void Input::KeyDown(std::int32_t key, bool bRepeat) {
         }
     }
     if (bRepeat) return;
-    bool bBack = false;
-    for (const ResolvedKey& k : mKeys)
+    bool bBack = false, bSubmit = false;
+    for (const ResolvedKey& k : mKeys) {
         if (k.key == key && k.target == BACK_TARGET) bBack = true;
+        if (k.key == key && k.target == SUBMIT_TARGET) bSubmit = true;
+    }
     if (bBack) {
         Back();
         return;
@@ -244,6 +259,7 @@ void Input::KeyDown(std::int32_t key, bool bRepeat) {
     // Typing into a field must not steer the sled.
     if (TextFieldSelected()) return;
     if (std::find(mHeldKeys.begin(), mHeldKeys.end(), key) != mHeldKeys.end()) return;
+    if (bSubmit) Submit();
     auto slot = std::find(mHeldKeys.begin(), mHeldKeys.end(), 0);
     if (slot == mHeldKeys.end()) return; // more keys at once than anyone has fingers: ignore the extra
     *slot = key;
@@ -282,7 +298,7 @@ void Input::PadAdded(std::int32_t padId) {
     if (FindPad(padId)) return;
     for (Pad& pad : mPads) {
         if (pad.bInUse) continue;
-        pad = Pad{padId, true, 0, 0.0f, 0.0f};
+        pad = Pad{padId, true, 0, 0, 0.0f, 0.0f};
         Log::Info("Input: game controller connected");
         return;
     }
@@ -293,7 +309,7 @@ void Input::PadRemoved(std::int32_t padId) {
     Pad* pad = FindPad(padId);
     if (!pad) return;
     pad->bInUse = false;
-    pad->held = 0;
+    pad->held = pad->swallowed = 0;
     pad->leftX = pad->leftY = 0.0f;
     RefreshAll();
     Log::Info("Input: game controller disconnected");
@@ -310,6 +326,12 @@ void Input::SetPadControl(Pad& pad, PadControl control, bool bDown) {
     if (bWasDown == bDown) return;
     if (bDown) pad.held |= Bit(control);
     else pad.held &= ~Bit(control);
+    if (!bDown) pad.swallowed &= ~Bit(control);
+    // A press that pressed a focused widget (A on a dialog over a paused run) is the
+    // UI's: the same press does not also jump when the run comes back.
+    if (bDown)
+        for (const ResolvedPad& p : mPadControls)
+            if (p.control == control && p.target == SUBMIT_TARGET && Submit()) pad.swallowed |= Bit(control);
     for (const ResolvedPad& p : mPadControls) {
         if (p.control != control) continue;
         if (p.target >= 0) Refresh(p.target);
@@ -359,6 +381,16 @@ bool Input::SetScriptAxis(std::string_view name, float value) {
 bool Input::Back() {
     EventSystem* events = UiEvents();
     return events && events->Back();
+}
+
+bool Input::Submit() {
+    UiFocusNavigator* focus = UiFocus();
+    return focus && focus->Submit();
+}
+
+bool Input::MoveFocus(UiMove move) {
+    UiFocusNavigator* focus = UiFocus();
+    return focus && focus->Move(move);
 }
 
 // ---- pointers ----

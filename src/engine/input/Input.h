@@ -1,7 +1,8 @@
 // The input state the game reads: named buttons (held, down and up this frame)
 // fed by the keyboard, game controllers and automation scripts through a
 // changeable binding table, the back key, and one pointer model for mouse and
-// touch that also feeds the UI's EventSystem. The left stick is also an analog
+// touch that also feeds the UI's EventSystem. D-pad presses also move the UI's
+// keyboard / pad focus, and the submit action (Enter, a pad's A) presses it. The left stick is also an analog
 // axis ("Horizontal", "Vertical") for steering. The desktop window feeds it from
 // SDL events; headless runs feed it from script steps. The program makes one;
 // game code reads it through Input::Current().
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/UiFocusNavigator.h"
 
 namespace Engine {
 
@@ -38,6 +40,7 @@ class Input {
 public:
     static constexpr int BUTTON_COUNT = 7;
     static constexpr std::string_view BACK_ACTION = "Back";      // binding target of the back key
+    static constexpr std::string_view SUBMIT_ACTION = "Submit";  // binding target that presses the focused widget
     static constexpr float DEFAULT_STICK_DEAD_ZONE = 0.35f;      // of the stick's full travel, for the stick's buttons
     static constexpr float DEFAULT_AXIS_DEAD_ZONE = 0.15f;       // of the stick's full travel, for the analog axes
     static constexpr std::string_view AXIS_HORIZONTAL = "Horizontal"; // left stick x: -1 left .. 1 right
@@ -90,11 +93,11 @@ public:
     static float ApplyDeadZone(float value, float deadZone);
 
     // ---- bindings ----
-    // Arrows and WASD for the d-pad, Space = Jump, Q / E = tricks, Escape = back.
+    // Arrows and WASD for the d-pad, Space = Jump, Q / E = tricks, Escape = back, Enter = submit.
     static std::vector<KeyBinding> DefaultKeyBindings();
     // D-pad for the d-pad, the left stick up / down for "dPad Up" / "dPad Down" (its x is
     // the analog "Horizontal" axis, not buttons, so steering is not all-or-nothing),
-    // A = Jump, shoulders = tricks, Start, B and Back = back.
+    // A = Jump and submit, shoulders = tricks, Start, B and Back = back.
     static std::vector<PadBinding> DefaultPadBindings();
     // Replaces the table; entries naming an unknown action are logged and left out.
     // Buttons held through the old table are re-evaluated (edges fire as needed).
@@ -135,6 +138,10 @@ public:
     bool SetScriptAxis(std::string_view name, float value);
     // The back key: the UI's newest back listener that wants it. False when none took it.
     bool Back();
+    // Presses the UI's focused widget; false when there was nothing to press.
+    bool Submit();
+    // Moves the UI's focus; false when it did not move.
+    bool MoveFocus(UiMove move);
 
     // ---- pointers (mouse = MOUSE_POINTER_ID, fingers = their ids), window pixels ----
     // Recorded here and passed on to the UI's EventSystem.
@@ -153,6 +160,7 @@ public:
 
 private:
     static constexpr int BACK_TARGET = -2; // resolved action of BACK_ACTION
+    static constexpr int SUBMIT_TARGET = -3; // resolved action of SUBMIT_ACTION
     static constexpr int NO_TARGET = -1;
     static constexpr std::int64_t NEVER = -1000;
 
@@ -174,6 +182,7 @@ private:
         std::int32_t id = 0;
         bool bInUse = false;
         std::uint32_t held = 0; // bit per PadControl
+        std::uint32_t swallowed = 0; // held controls whose press the UI took (until released)
         float leftX = 0.0f;     // raw stick, -1..1
         float leftY = 0.0f;     // raw stick, -1..1, y down
     };

@@ -105,6 +105,7 @@ void EventSystem::PointerDown(std::int64_t pointerId, float x, float y) {
     GameObject* hit = mUi.Raycast(p->position);
     UiPointerEvent event = MakeEvent(*p, previous);
     UpdateHover(*p, hit, event);
+    mUi.Focus().HideFocus();
 
     GameObject* selectable = FindReceiver(hit, UiEvent::Select);
     if (selectable != Selected()) SetSelected(selectable);

@@ -12,6 +12,9 @@ void UiSelectable::ReadFields(const Json& fields) {
     mColors.pressed = UiFields::GetColor(fields, "pressedColor", mColors.pressed);
     mColors.disabled = UiFields::GetColor(fields, "disabledColor", mColors.disabled);
     mTargetPath = JsonReader::GetString(fields, "targetGraphic");
+    mbNavigable = JsonReader::GetString(fields, "navigation", mbNavigable ? "automatic" : "none") != "none";
+    mbDefaultFocus = JsonReader::GetBool(fields, "defaultFocus", mbDefaultFocus);
+    mAccessibleNameKey = JsonReader::GetString(fields, "accessibleName", mAccessibleNameKey);
 }
 
 void UiSelectable::Awake() {
@@ -37,6 +40,12 @@ void UiSelectable::SetInteractable(bool bInteractable) {
     ApplyState();
 }
 
+void UiSelectable::SetFocused(bool bFocused) {
+    if (mbFocused == bFocused) return;
+    mbFocused = bFocused;
+    ApplyState();
+}
+
 void UiSelectable::SetStateColors(const Colors& colors) {
     mColors = colors;
     ApplyState();
@@ -51,7 +60,7 @@ void UiSelectable::SetTargetGraphic(UiGraphic* graphic) {
 UiSelectionState UiSelectable::State() const {
     if (!mbInteractable) return UiSelectionState::Disabled;
     if (mPointersDown > 0) return UiSelectionState::Pressed;
-    if (mPointersInside > 0) return UiSelectionState::Highlighted;
+    if (mPointersInside > 0 || mbFocused) return UiSelectionState::Highlighted;
     return UiSelectionState::Normal;
 }
 

@@ -35,6 +35,7 @@ public:
     void SetRange(float minValue, float maxValue);
     float MinValue() const { return mMin; }
     float MaxValue() const { return mMax; }
+    bool WholeNumbers() const { return mbWholeNumbers; }
     void SetWholeNumbers(bool bWhole) { mbWholeNumbers = bWhole; SetValue(mValue, false); }
     void SetDirection(UiSliderDirection direction) { mDirection = direction; }
     void SetFillRect(RectTransform* fill) { mFill = fill; PlaceVisuals(); }

@@ -7,6 +7,7 @@
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiGridLayout.h"
 #include "engine/ui/UiScrollRect.h"
+#include "engine/ui/UiSelectable.h"
 
 namespace Engine {
 
@@ -27,6 +28,8 @@ struct UiSystem::WalkState {
     UiDrawList* list = nullptr;
     Vec2 point;
     GameObject* hit = nullptr; // the last (topmost) graphic under point so far
+    UiFocusNavigator* focus = nullptr; // set while drawing: gets the navigable widgets
+    int screen = 0;            // counts root canvas children in drawing order
 };
 
 UiSystem::UiSystem() : mEvents(*this) { sCurrent = this; }
@@ -37,10 +40,19 @@ UiSystem::~UiSystem() {
 
 UiSystem* UiSystem::Current() { return sCurrent; }
 
-void UiSystem::Walk(GameObject& object, const UiNodeFrame& frame, WalkState& state, int clip, const UiRect* clipRect) {
+void UiSystem::Walk(GameObject& object, const UiNodeFrame& frame, WalkState& state, int clip, const UiRect* clipRect,
+                    int depth) {
     if (!object.ActiveInHierarchy()) return;
     if (auto* grid = object.GetComponent<UiGridLayout>(); grid && grid->IsActiveAndEnabled()) grid->Arrange(frame.rect);
 
+    if (state.focus) {
+        if (auto* selectable = object.GetComponent<UiSelectable>();
+            selectable && selectable->IsUsable() && selectable->IsNavigable()) {
+            UiRect rect = frame.PixelRect();
+            if (clipRect) rect = Intersect(rect, *clipRect);
+            if (rect.w > 0 && rect.h > 0) state.focus->AddCandidate(*selectable, frame.PixelRect(), state.screen, clip);
+        }
+    }
     for (const auto& c : object.Components()) {
         auto* graphic = dynamic_cast<UiGraphic*>(c.get());
         if (!graphic || !graphic->IsActiveAndEnabled()) continue;
@@ -62,7 +74,8 @@ void UiSystem::Walk(GameObject& object, const UiNodeFrame& frame, WalkState& sta
     }
     for (GameObject* child : object.Children()) {
         const RectTransform* rt = child->GetComponent<RectTransform>();
-        Walk(*child, rt ? rt->ChildFrame(frame) : frame, state, childClipIndex, childClip);
+        if (depth == 0) ++state.screen;
+        Walk(*child, rt ? rt->ChildFrame(frame) : frame, state, childClipIndex, childClip, depth + 1);
     }
 }
 
@@ -71,8 +84,29 @@ void UiSystem::BuildFrame(UiDrawList& list) {
     Canvas::SortActive();
     WalkState state;
     state.list = &list;
-    for (Canvas* canvas : Canvas::Active())
-        if (canvas->IsRootCanvas()) Walk(*canvas->gameObject(), canvas->RootFrame(), state, -1, nullptr);
+    state.focus = &mFocus;
+    mFocus.BeginScan();
+    for (Canvas* canvas : Canvas::Active()) {
+        if (!canvas->IsRootCanvas()) continue;
+        ++state.screen; // the canvas's own widgets are a screen of their own
+        Walk(*canvas->gameObject(), canvas->RootFrame(), state, -1, nullptr, 0);
+    }
+    mFocus.EndScan();
+    mFocus.FillRing(list);
+}
+
+void UiSystem::UpdateFocus() {
+    Canvas::SortActive();
+    WalkState state;
+    state.point = {-1e30f, -1e30f}; // hits nothing
+    state.focus = &mFocus;
+    mFocus.BeginScan();
+    for (Canvas* canvas : Canvas::Active()) {
+        if (!canvas->IsRootCanvas()) continue;
+        ++state.screen;
+        Walk(*canvas->gameObject(), canvas->RootFrame(), state, -1, nullptr, 0);
+    }
+    mFocus.EndScan();
 }
 
 GameObject* UiSystem::Raycast(Vec2 pixel) {
@@ -80,7 +114,7 @@ GameObject* UiSystem::Raycast(Vec2 pixel) {
     WalkState state;
     state.point = pixel;
     for (Canvas* canvas : Canvas::Active())
-        if (canvas->IsRootCanvas()) Walk(*canvas->gameObject(), canvas->RootFrame(), state, -1, nullptr);
+        if (canvas->IsRootCanvas()) Walk(*canvas->gameObject(), canvas->RootFrame(), state, -1, nullptr, 0);
     return state.hit;
 }
 

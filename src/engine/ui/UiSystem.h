@@ -1,12 +1,14 @@
 // The UI toolkit's owner: fonts, sprite textures and the EventSystem. The
 // program makes one and, each frame after the updates, calls BuildFrame to lay
 // out every active canvas (by sort order) and fill the renderer's UiDrawList.
-// Widgets reach it through UiSystem::Current().
+// Widgets reach it through UiSystem::Current(). The same layout pass tells the
+// focus navigator where the widgets are and draws its ring on top.
 #pragma once
 
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/UiFocusNavigator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSpriteAtlas.h"
 
@@ -27,21 +29,27 @@ public:
     // Clears the list and fills it with every active canvas, back to front.
     // No allocation once the list's capacity and the texts' layouts have settled.
     void BuildFrame(UiDrawList& list);
+    // Lays out without drawing to tell the focus navigator where the widgets are now
+    // (scripts and tools that change screens and move the focus in one frame).
+    void UpdateFocus();
     // The object of the topmost raycast-target graphic at a window pixel; null for none.
     GameObject* Raycast(Vec2 pixel);
 
     // ---- parts ----
     EventSystem& Events() { return mEvents; }
+    UiFocusNavigator& Focus() { return mFocus; }
     FontLibrary& Fonts() { return mFonts; }
     UiSpriteAtlas& Sprites() { return mSprites; }
 
 private:
     struct WalkState;
-    void Walk(GameObject& object, const UiNodeFrame& frame, WalkState& state, int clip, const UiRect* clipRect);
+    void Walk(GameObject& object, const UiNodeFrame& frame, WalkState& state, int clip, const UiRect* clipRect,
+              int depth);
 
     FontLibrary mFonts;
     UiSpriteAtlas mSprites;
     EventSystem mEvents;
+    UiFocusNavigator mFocus;
 };
 
 } // namespace Engine
