@@ -329,7 +329,9 @@ TEST_F(GameDataChain, StartUpReachesTheMainMenuWithoutWaitingOnTheNetwork) {
         EXPECT_TRUE(capture.Contains(LogLevel::Info, "Game data characters built in"));
         EXPECT_GE(app->GameMap()->NumWorlds(), 3);
         EXPECT_EQ(StarterCost(), 0);
-        if (c.bListen) EXPECT_TRUE(app->IsServerCheckPending()) << "the check goes on in the background";
+        if (c.bListen) {
+            EXPECT_TRUE(app->IsServerCheckPending()) << "the check goes on in the background";
+        }
     }
 }
 

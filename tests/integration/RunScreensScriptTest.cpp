@@ -85,6 +85,7 @@ TEST_F(HeadlessRun, MalformedScreenStepsNameTheirLine) {
 
 TEST_F(HeadlessRun, TheRunsScreensWorkWithTheKeyboardFocusAndNames) {
     const std::string script = R"(frames 30
+screen hide mainmenu
 screen show pause
 frames 2
 focus down
@@ -111,13 +112,13 @@ expect text-visible 2,600
     FrostrunTest::RunResult r = Run(script);
     // The level-complete screen has its one button; the share buttons stay hidden.
     EXPECT_NE(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("script:22: focus: nothing to move to that way"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("script:23: focus: nothing to move to that way"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(" passed, 1 failed"), std::string::npos) << r.output;
 }
 
 TEST_F(HeadlessRun, WhileOnlyTheHudIsUpNothingTakesTheFocus) {
-    FrostrunTest::RunResult r = Run("frames 30\nscreen show hud\nframes 2\nfocus down\nactivate\n");
+    FrostrunTest::RunResult r = Run("frames 30\nscreen hide mainmenu\nscreen show hud\nframes 2\nfocus down\nactivate\n");
     EXPECT_NE(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("script:4: focus: nothing to move to that way"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("script:5: activate: no focused widget to press"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("script:5: focus: nothing to move to that way"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("script:6: activate: no focused widget to press"), std::string::npos) << r.output;
 }

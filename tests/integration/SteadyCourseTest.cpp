@@ -31,7 +31,10 @@ TEST_P(SteadyCourseRun, AllocatesNothingPerFrame) {
     const std::string script = std::string("frames 10\nlevel ") + c.level + "\nspeed " + c.speed + "\nframes " +
                                std::to_string(warmUp) + "\ndump course course.json\nframes " +
                                std::to_string(c.frames - warmUp) + "\n";
-    RunResult r = Run(script, "--stats " + Quote(folder / "stats.json"));
+    // A fixed step: how far the course gets (and so which templates are first laid
+    // in the measured half) must not depend on how busy the machine is. Frames of
+    // 0.05 s keep the run short; the course moves the same distance per second.
+    RunResult r = Run(script, "--fixed-dt 0.05 --stats " + Quote(folder / "stats.json"));
     ASSERT_EQ(r.status, 0) << r.output;
     ASSERT_NE(r.output.find(std::string("level ") + c.level + " started"), std::string::npos) << r.output;
 
@@ -48,8 +51,8 @@ TEST_P(SteadyCourseRun, AllocatesNothingPerFrame) {
 
 // Aurora's Yeti Hollow and Frostpine's endless level, whose planes are chosen by distance.
 const SteadyCourse STEADY_COURSES[] = {
-    {"YetiHollow", "3 4", "24", 8000, 1000.0f},
-    {"FrostpineEndless", "1 8", "26", 14000, 2000.0f},
+    {"YetiHollow", "3 4", "24", 2700, 1000.0f},
+    {"FrostpineEndless", "1 8", "26", 9400, 2000.0f},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, SteadyCourseRun, ::testing::ValuesIn(STEADY_COURSES),

@@ -69,6 +69,8 @@ protected:
         list.quads.reserve(1024);
         list.clips.reserve(16);
         Engine::Scene& scene = runtime->GetScene();
+        // Only the test's own buttons: the game's screens (its main menu) stay out of the way.
+        if (Engine::GameObject* gameUi = scene.Find("UICanvas")) gameUi->SetActive(false);
         root = scene.CreateGameObject("TestUi");
         auto* canvas = root->AddComponent<Engine::Canvas>();
         canvas->SetReferenceResolution({1080, 1920});
