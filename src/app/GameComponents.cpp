@@ -102,6 +102,10 @@
 #include "ui/uiWidgetNPCDialog.h"
 #include "ui/uiWidgetScorePopup.h"
 #include "ui/uiWidgetTextEffect.h"
+#include "ui/ui3dSpinnerBlocks.h"
+#include "ui/uiBoostSpinner.h"
+#include "ui/uiGiftBox.h"
+#include "ui/uiGiftButton.h"
 
 namespace Frostrun {
 
@@ -216,6 +220,11 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<uiGameOverExtraTry>("uiGameOverExtraTry");
     ComponentRegistry::Register<uiPauseMenu>("uiPauseMenu");
     ComponentRegistry::Register<uiDebug>("uiDebug");
+    ComponentRegistry::Register<uiBoostSpinner>("uiBoostSpinner");
+    ComponentRegistry::Register<ui3dSpinnerBlocks>("ui3dSpinnerBlocks");
+    ComponentRegistry::Register<widget3d_CubeAnimObj>("widget3d_CubeAnimObj");
+    ComponentRegistry::Register<uiGiftBox>("uiGiftBox");
+    ComponentRegistry::Register<uiGiftButton>("uiGiftButton");
 }
 
 } // namespace Frostrun

@@ -1,6 +1,8 @@
 // Script steps on the scene's UI objects, found by path: clicks, screenshots,
 // and checks that an object is active or shows a text.
+#include <initializer_list>
 #include <optional>
+#include <string>
 
 #include "app/AppServices.h"
 #include "app/ScriptSteps.h"
@@ -10,6 +12,8 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
 #include "platform/DataFolder.h"
+#include "ui/uiBoostSpinner.h"
+#include "ui/uiGiftBox.h"
 
 namespace Frostrun {
 
@@ -43,6 +47,25 @@ Engine::GameObject* FindAtPath(const Engine::Scene& scene, std::string_view path
 const Engine::UiText* LabelOf(const Engine::GameObject& object) {
     if (const auto* text = object.GetComponent<Engine::UiText>()) return text;
     return object.GetComponentInChildren<Engine::UiText>(!object.ActiveInHierarchy());
+}
+
+// The screen component T on the shown screen at path; null (with the failure checked) otherwise.
+template <class T>
+T* ShownScreen(ScriptContext& c, std::string_view step, std::string_view path) {
+    Engine::GameObject* object = FindAtPath(c.Runtime().GetScene(), path);
+    T* screen = object ? object->GetComponent<T>() : nullptr;
+    if (!screen || !object->ActiveInHierarchy()) {
+        c.Check(false, std::string(step) + ": the screen " + std::string(path) + " is not shown");
+        return nullptr;
+    }
+    return screen;
+}
+
+// Clicks the first of the buttons that is shown and interactable; false when none is.
+bool ClickShown(std::initializer_list<Engine::UiButton*> buttons) {
+    for (Engine::UiButton* button : buttons)
+        if (button && button->gameObject()->ActiveInHierarchy() && button->IsInteractable()) return button->Click();
+    return false;
 }
 
 } // namespace
@@ -116,6 +139,31 @@ const std::vector<ScriptStepRow>& UiScriptSteps() {
                 if (!object) c.Check(false, expected + ", but the object is missing");
                 else if (!text) c.Check(false, expected + ", but it has no text");
                 else c.Check(text->Text() == a.text, expected + ", got \"" + text->Text() + "\"");
+            }),
+        StepRow<NoArguments>(
+            {"spin"},
+            "press the boost spinner's spin button (spin again after the first spin); fails when the spinner is not "
+            "shown, its buttons are busy, or the spin was refused (too few coins, nothing to draw)",
+            [](ScriptWords& in, NoArguments&) { return in.NothingAfter(); },
+            [](ScriptContext& c, const NoArguments&) {
+                auto* spinner = ShownScreen<uiBoostSpinner>(c, "spin", "UICanvas/BoostSpinner");
+                if (!spinner) return;
+                if (!ClickShown({spinner->btnSpin, spinner->btnSpinAgain}))
+                    c.Check(false, "spin: no spin button is shown and interactable");
+                else if (!spinner->IsSpinning())
+                    c.Check(false, "spin: the spin was refused (too few coins or nothing to draw)");
+            }),
+        StepRow<NoArguments>(
+            {"gift open"},
+            "open the gift on the shown gift box (the box shakes open, then pays); fails when the gift box is not "
+            "shown or its gift was already opened",
+            [](ScriptWords& in, NoArguments&) { return in.NothingAfter(); },
+            [](ScriptContext& c, const NoArguments&) {
+                auto* gift = ShownScreen<uiGiftBox>(c, "gift open", "UICanvas/GiftBox");
+                if (!gift) return;
+                if (gift->IsPaid() || gift->IsOpening()) c.Check(false, "gift open: the gift was already opened");
+                else if (!ClickShown({gift->OpenGiftButton, gift->OpenGiftButtonInvisible}))
+                    c.Check(false, "gift open: the open button is not shown and interactable");
             }),
     };
     return rows;
