@@ -6,9 +6,11 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 
 namespace Frostrun {
 
@@ -95,6 +97,7 @@ void ui3dSpinnerBlocks::ReadFields(const Engine::Json& fields) {
     CamMoveSpeed = JsonReader::GetFloat(fields, "CamMoveSpeed", CamMoveSpeed);
     TotalCubes = JsonReader::GetInt(fields, "TotalCubes", TotalCubes);
     TotalCubesShowing = JsonReader::GetInt(fields, "TotalCubesShowing", TotalCubesShowing);
+    CameraDistance = JsonReader::GetFloat(fields, "CameraDistance", CameraDistance);
 }
 
 void ui3dSpinnerBlocks::Awake() {
@@ -154,9 +157,22 @@ void ui3dSpinnerBlocks::Update() {
     if (TotalCubesShowing != _cubesShowing) SetNumShowing(TotalCubesShowing);
     if (SpinnerCamera) {
         Engine::Vec3 p = SpinnerCamera->GetTransform().LocalPosition();
-        p.x += (camCenterX - p.x) * std::min(1.0f, Engine::Time::UnscaledDeltaTime() * CamMoveSpeed);
+        const float step = std::min(1.0f, Engine::Time::UnscaledDeltaTime() * CamMoveSpeed);
+        p.x += (camCenterX - p.x) * step;
+        const float distance = FitDistance();
+        p.z += (-distance - p.z) * step;
         SpinnerCamera->GetTransform().SetLocalPosition(p);
     }
+}
+
+float ui3dSpinnerBlocks::FitDistance() const {
+    // A tall (portrait) screen sees less across: back off until the shown row fits.
+    const Engine::Camera* camera = SpinnerCamera ? SpinnerCamera->GetComponent<Engine::Camera>() : nullptr;
+    const Engine::Vec2 screen = Engine::Canvas::ScreenSize();
+    if (!camera || screen.x <= 0.0f || screen.y <= 0.0f) return CameraDistance;
+    const float halfTan = std::tan(camera->GetSettings().fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    const float halfRow = 0.5f * static_cast<float>(std::max(0, _cubesShowing - 1)) * CubeSpacing + ROW_MARGIN;
+    return std::max(CameraDistance, halfRow / (halfTan * screen.x / screen.y));
 }
 
 void ui3dSpinnerBlocks::ResetCubesSpin() {

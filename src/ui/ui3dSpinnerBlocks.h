@@ -51,7 +51,7 @@ private:
 class ui3dSpinnerBlocks : public Engine::Component {
 public:
     // Fields: "MainCube" (relative path), "SpinnerCamera" (relative path), "CubeSpacing",
-    // "SpinTimeOffset", "CamMoveSpeed", "TotalCubes", "TotalCubesShowing".
+    // "SpinTimeOffset", "CamMoveSpeed", "TotalCubes", "TotalCubesShowing", "CameraDistance".
     void ReadFields(const Engine::Json& fields) override;
     void Awake() override;
     void Update() override;
@@ -70,11 +70,14 @@ public:
     float CubeSpacing = 1.0f;     // metres between neighbours
     float SpinTimeOffset = 0.5f;  // seconds between neighbouring starts
     float CamMoveSpeed = 3.0f;
+    float CameraDistance = 6.0f;  // metres in front of the row, at the least
+    static constexpr float ROW_MARGIN = 1.0f; // metres kept clear beside the outer cubes
 
 private:
     void Build(int n);
     Engine::Routine SpinStarts();
     void CubeDone();
+    float FitDistance() const;
     std::string mMainCubePath, mCameraPath;
     Engine::GameObject* MainCube = nullptr;
     Engine::GameObject* SpinnerCamera = nullptr;
