@@ -21,6 +21,8 @@
 #include "run/GameMetrics.h"
 #include "run/GameWorld.h"
 #include "toolbox/DateTime.h"
+#include "toolbox/GameInit.h"
+#include "toolbox/LocalizationDatabase.h"
 #include "toolbox/PlayerPrefUtils.h"
 #include "ui/ScreenCommand.h"
 #include "ui/ScreenServices.h"
@@ -318,6 +320,40 @@ TEST_F(GiftReady, TheGiftButtonShowsTheStateAndSendsGiftOnlyWhenReady) {
         }
         EXPECT_EQ(commands, c.bSendsGift ? std::vector<AppCommand>{AppCommand::Gift} : std::vector<AppCommand>{});
     }
+}
+
+} // namespace
+
+namespace {
+
+// The buy button carries the next cube's price from the game-init data, and goes away with
+// the third cube.
+TEST_F(MenuScene, TheBuyButtonNamesTheNextCubesPrice) {
+    int price1 = 0, price2 = 0;
+    ASSERT_NE(app->GameInit(), nullptr);
+    ASSERT_TRUE(app->GameInit()->GetGameInitValue("SpinnerBoostPrice1", price1));
+    ASSERT_TRUE(app->GameInit()->GetGameInitValue("SpinnerBoostPrice2", price2));
+    ShowSpinner(price1 + price2, 1);
+    ASSERT_NE(spinner->btnSpinnerBuy, nullptr);
+    const Engine::UiText* label = spinner->btnSpinnerBuy->gameObject()->GetComponentInChildren<Engine::UiText>(true);
+    ASSERT_NE(label, nullptr);
+    struct Case { const char* name; int price; bool bShown; };
+    const Case cases[] = {
+        {"one cube owned", price1, true},
+        {"two cubes owned", price2, true},
+        {"three cubes owned", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(spinner->btnSpinnerBuy->gameObject()->ActiveSelf(), c.bShown);
+        if (!c.bShown) break;
+        EXPECT_EQ(spinner->SpinnerPrice(), c.price);
+        EXPECT_EQ(label->Text(), Tinmoth::Toolbox::LocalizationDatabase::FormatCurrencyNumber(c.price));
+        spinner->cbSpinnerBuy();
+        ASSERT_TRUE(spinner->OnSpinnerBuyAnswer(Frostrun::uiModalDialog::ModalAnswer::ACCEPT));
+    }
+    EXPECT_EQ(Bank(), 0);
+    EXPECT_EQ(Cubes(), 3);
 }
 
 } // namespace
