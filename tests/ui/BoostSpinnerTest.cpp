@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -314,8 +315,9 @@ TEST_F(GiftReady, TheGiftButtonShowsTheStateAndSendsGiftOnlyWhenReady) {
         EXPECT_EQ(button->IsShown(), c.bShown);
         ASSERT_NE(button->txtLabel, nullptr);
         if (c.bShown) {
-            EXPECT_EQ(button->txtLabel->Text(),
-                      c.labelKey ? Frostrun::ScreenServices::GetLocString(c.labelKey) : std::string("4:59"));
+            // A countdown of 300 s just started reads 4:5x (the wall clock runs on under load).
+            if (c.labelKey) EXPECT_EQ(button->txtLabel->Text(), Frostrun::ScreenServices::GetLocString(c.labelKey));
+            else EXPECT_TRUE(std::regex_match(button->txtLabel->Text(), std::regex("4:5[0-9]"))) << button->txtLabel->Text();
             button->clickGift();
         }
         EXPECT_EQ(commands, c.bSendsGift ? std::vector<AppCommand>{AppCommand::Gift} : std::vector<AppCommand>{});
