@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "progression/GiftManager.h"
 #include "run/GameMetrics.h"
@@ -58,6 +59,22 @@ void uiGiftBox::Awake() {
     for (Engine::UiButton* open : {OpenGiftButton, OpenGiftButtonInvisible})
         if (open) open->AddClickListener([this] { cbShow(); });
     if (DoneButton) DoneButton->AddClickListener([this] { cbFinish(); });
+}
+
+void uiGiftBox::OnEnable() {
+    Engine::UiSystem* ui = Engine::UiSystem::Current();
+    if (!ui || mBackListener != 0) return;
+    mBackListener = ui->Events().AddBackListener([this] {
+        // While the box shakes open the key is taken and ignored: the payout is on its way.
+        if (!IsOpening()) cbFinish();
+        return true;
+    });
+}
+
+void uiGiftBox::OnDisable() {
+    Engine::UiSystem* ui = Engine::UiSystem::Current();
+    if (ui && mBackListener != 0) ui->Events().RemoveBackListener(mBackListener);
+    mBackListener = 0;
 }
 
 void uiGiftBox::SetSources(GameWorld* world, GameMetrics* metrics, GiftManager* gifts) {

@@ -33,6 +33,9 @@ public:
     uiGiftBox();
     void ReadFields(const Engine::Json& fields) override;
     void Awake() override;
+    // The back key leaves as the done button does (after the gift, or before opening it).
+    void OnEnable() override;
+    void OnDisable() override;
 
     // ---- screen hooks ----
     void enableInteractables(bool enable) override;
@@ -83,6 +86,7 @@ private:
     int mPaidCoins = 0;
     bool mbPaid = false;      // this showing has paid its gift
     bool mbFinished = false;  // cbFinish ran for this showing
+    int mBackListener = 0;    // 0: none registered
 };
 
 } // namespace Frostrun

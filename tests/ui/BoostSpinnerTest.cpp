@@ -15,6 +15,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "platform/PreferenceStore.h"
 #include "platform/WallClock.h"
@@ -356,6 +357,28 @@ TEST_F(MenuScene, TheBuyButtonNamesTheNextCubesPrice) {
     }
     EXPECT_EQ(Bank(), 0);
     EXPECT_EQ(Cubes(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// The back key on the gift box: ignored while the box shakes open, then it leaves as the
+// done button does, with the next countdown started.
+TEST_F(GiftReady, TheBackKeyLeavesAsDoneDoes) {
+    Engine::UiSystem* ui = Engine::UiSystem::Current();
+    ASSERT_NE(ui, nullptr);
+    gift->UISetActive(true);
+    Step(1);
+    gift->cbShow();
+    Step(1);
+    EXPECT_TRUE(ui->Events().Back()); // taken, but the opening goes on
+    EXPECT_TRUE(commands.empty());
+    Seconds(gift->CoinPackageDelay + 0.5f);
+    ASSERT_TRUE(gift->IsPaid());
+    EXPECT_TRUE(ui->Events().Back());
+    EXPECT_EQ(commands.size(), 1u);
+    EXPECT_EQ(gifts->Mode(), Frostrun::GiftManager::GiftMode::COUNTDOWN);
 }
 
 } // namespace
