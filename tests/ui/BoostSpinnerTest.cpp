@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -366,8 +367,8 @@ namespace {
 // The back key on the gift box: ignored while the box shakes open, then it leaves as the
 // done button does, with the next countdown started.
 TEST_F(GiftReady, TheBackKeyLeavesAsDoneDoes) {
-    Engine::UiSystem* ui = Engine::UiSystem::Current();
-    ASSERT_NE(ui, nullptr);
+    // The headless scene has no UI system of its own; the box registers with this one.
+    auto ui = std::make_unique<Engine::UiSystem>();
     gift->UISetActive(true);
     Step(1);
     gift->cbShow();
