@@ -1,5 +1,5 @@
-// The run's boost set: the boosts won on the spinner (and later those a
-// character brings), one entry per kind, applied when the next run starts.
+// The run's boost set: the boosts won on the spinner and those a character
+// brings, one entry per kind, applied when the next run starts.
 // Owned by the run controller (GameWorld::Boosts); filled by the spinner screen.
 #pragma once
 
