@@ -131,6 +131,7 @@ void AppMain::Init() {
     // 12. An empty metrics store; its data loads with the game data.
     mGameInit = std::make_unique<Frostrun::GameInit>();
     mMetrics = std::make_unique<GameMetrics>(Data(), mGameInit.get());
+    if (services.seed) mMetrics->Boosts().SetSeed(*services.seed); // the spinner's draws repeat under a seed
     // Lives per run depend on whether the level is endless.
     mMetrics->SetEndlessLevelQuery([this] {
         const GameWorld* world = gameWorld();

@@ -114,6 +114,10 @@
 #include "ui/uiWidgetWaypointStar.h"
 #include "ui/uiCharacterSelect.h"
 #include "ui/widgetInteractableArea.h"
+#include "ui/ui3dSpinnerBlocks.h"
+#include "ui/uiBoostSpinner.h"
+#include "ui/uiGiftBox.h"
+#include "ui/uiGiftButton.h"
 
 namespace Frostrun {
 
@@ -242,6 +246,11 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<scrollingListOfSquares>("scrollingListOfSquares");
     ComponentRegistry::Register<uiCharacterSelect>("uiCharacterSelect");
     ComponentRegistry::Register<widgetInteractableArea>("widgetInteractableArea");
+    ComponentRegistry::Register<uiBoostSpinner>("uiBoostSpinner");
+    ComponentRegistry::Register<ui3dSpinnerBlocks>("ui3dSpinnerBlocks");
+    ComponentRegistry::Register<widget3d_CubeAnimObj>("widget3d_CubeAnimObj");
+    ComponentRegistry::Register<uiGiftBox>("uiGiftBox");
+    ComponentRegistry::Register<uiGiftButton>("uiGiftButton");
 }
 
 } // namespace Frostrun

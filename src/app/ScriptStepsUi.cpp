@@ -1,7 +1,9 @@
 // Script steps on the scene's UI objects, found by path or by the name a player
 // reads: clicks and taps, screenshots, the keyboard / pad focus, and checks that
 // an object is active or a text is shown.
+#include <initializer_list>
 #include <optional>
+#include <string>
 
 #include "app/AppServices.h"
 #include "app/ScriptSteps.h"
@@ -16,6 +18,8 @@
 #include "engine/ui/UiText.h"
 #include "platform/DataFolder.h"
 #include "ui/AccessibleName.h"
+#include "ui/uiBoostSpinner.h"
+#include "ui/uiGiftBox.h"
 
 namespace Frostrun {
 
@@ -124,6 +128,25 @@ void TapText(ScriptContext& c, const ShownText& a) {
     }
     input->PointerDown(Engine::Input::MOUSE_POINTER_ID, centre.x, centre.y);
     input->PointerUp(Engine::Input::MOUSE_POINTER_ID, centre.x, centre.y);
+}
+
+// The screen component T on the shown screen at path; null (with the failure checked) otherwise.
+template <class T>
+T* ShownScreen(ScriptContext& c, std::string_view step, std::string_view path) {
+    Engine::GameObject* object = FindAtPath(c.Runtime().GetScene(), path);
+    T* screen = object ? object->GetComponent<T>() : nullptr;
+    if (!screen || !object->ActiveInHierarchy()) {
+        c.Check(false, std::string(step) + ": the screen " + std::string(path) + " is not shown");
+        return nullptr;
+    }
+    return screen;
+}
+
+// Clicks the first of the buttons that is shown and interactable; false when none is.
+bool ClickShown(std::initializer_list<Engine::UiButton*> buttons) {
+    for (Engine::UiButton* button : buttons)
+        if (button && button->gameObject()->ActiveInHierarchy() && button->IsInteractable()) return button->Click();
+    return false;
 }
 
 } // namespace
@@ -267,6 +290,31 @@ const std::vector<ScriptStepRow>& UiScriptSteps() {
                 Engine::UiSystem* ui = Engine::UiSystem::Current();
                 if (ui) ui->UpdateFocus();
                 c.Check(ui && ui->Focus().Submit(), "activate: no focused widget to press");
+            }),
+        StepRow<NoArguments>(
+            {"spin"},
+            "press the boost spinner's spin button (spin again after the first spin); fails when the spinner is not "
+            "shown, its buttons are busy, or the spin was refused (too few coins, nothing to draw)",
+            [](ScriptWords& in, NoArguments&) { return in.NothingAfter(); },
+            [](ScriptContext& c, const NoArguments&) {
+                auto* spinner = ShownScreen<uiBoostSpinner>(c, "spin", "UICanvas/BoostSpinner");
+                if (!spinner) return;
+                if (!ClickShown({spinner->btnSpin, spinner->btnSpinAgain}))
+                    c.Check(false, "spin: no spin button is shown and interactable");
+                else if (!spinner->IsSpinning())
+                    c.Check(false, "spin: the spin was refused (too few coins or nothing to draw)");
+            }),
+        StepRow<NoArguments>(
+            {"gift open"},
+            "open the gift on the shown gift box (the box shakes open, then pays); fails when the gift box is not "
+            "shown or its gift was already opened",
+            [](ScriptWords& in, NoArguments&) { return in.NothingAfter(); },
+            [](ScriptContext& c, const NoArguments&) {
+                auto* gift = ShownScreen<uiGiftBox>(c, "gift open", "UICanvas/GiftBox");
+                if (!gift) return;
+                if (gift->IsPaid() || gift->IsOpening()) c.Check(false, "gift open: the gift was already opened");
+                else if (!ClickShown({gift->OpenGiftButton, gift->OpenGiftButtonInvisible}))
+                    c.Check(false, "gift open: the open button is not shown and interactable");
             }),
     };
     return rows;

@@ -21,6 +21,17 @@ std::optional<E> EnumMember(const Json& element, const char* key, E fallback, Pa
     return parse(value->get<std::string>());
 }
 
+// A weight that is missing, not a number, zero or negative would skew or break the
+// normalization: it is warned about and weighs 0 (the item is never drawn).
+float ReadWeight(const Json& element, int index) {
+    const int weight = JsonReader::GetInt(element, BoostTable::BOOSTITEM_WEIGHT, 0);
+    if (weight > 0) return static_cast<float>(weight);
+    Engine::Log::Warning("LoadBoostData: weight missing, zero or negative, drawn as 0 at element " +
+                         std::to_string(index) + " (" + JsonReader::GetString(element, BoostTable::BOOSTITEM_NAME, "") +
+                         ")");
+    return 0.0f;
+}
+
 } // namespace
 
 BoostTable::BoostTable() : mRandom(std::random_device{}()) {}
@@ -50,7 +61,7 @@ void BoostTable::LoadBoostData(const Json* json) {
             JsonReader::GetString(element, BOOSTITEM_NAME, ""), JsonReader::GetString(element, BOOSTITEM_DESC, ""),
             JsonReader::GetInt(element, BOOSTITEM_SORTORDER, 0), JsonReader::GetString(element, BOOSTITEM_ICONPATH, ""),
             *type, *effect, *pickup, JsonReader::GetInt(element, BOOSTITEM_VALUE, 0),
-            static_cast<float>(JsonReader::GetInt(element, BOOSTITEM_WEIGHT, 0)),
+            ReadWeight(element, index),
             JsonReader::GetBool(element, BOOSTITEM_IS_CONSUMABLE, false),
             JsonReader::GetBool(element, BOOSTITEM_SPINONCE, false));
     });
@@ -58,6 +69,13 @@ void BoostTable::LoadBoostData(const Json* json) {
     for (const BoostItem& item : mSpinnerBoosts) total += item.mWeight;
     // All weights 0 leaves every normalized weight 0 rather than NaN: nothing can be drawn.
     for (BoostItem& item : mSpinnerBoosts) item.mNormalizedWeight = total != 0.0f ? item.mWeight / total : 0.0f;
+    if (!mSpinnerBoosts.empty() && total == 0.0f) Engine::Log::Warning("LoadBoostData: no boost can be drawn (every weight is 0)");
+}
+
+bool BoostTable::CanDraw(const std::vector<BoostItem>& selectedBoosts) const {
+    for (const BoostItem& item : mSpinnerBoosts)
+        if (item.mNormalizedWeight > 0.0f && SelectBoostItem(item, selectedBoosts)) return true;
+    return false;
 }
 
 std::optional<BoostItem> BoostTable::GetItemByName(std::string_view name) const {
@@ -88,6 +106,12 @@ std::optional<BoostItem> BoostTable::GetItemByWeight(float v, const std::vector<
         sum += w;
     }
     return std::nullopt;
+}
+
+std::optional<BoostItem> BoostTable::DrawSpinnerSlot(const std::vector<BoostItem>& selectedBoosts) {
+    for (int t = 0; t < WEIGHTED_TRIES; ++t)
+        if (std::optional<BoostItem> boost = GetItemByRandomWeight(selectedBoosts)) return boost;
+    return GetItemByRandom(selectedBoosts);
 }
 
 std::optional<BoostItem> BoostTable::GetItemByRandom(const std::vector<BoostItem>& selectedBoosts) {

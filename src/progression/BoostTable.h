@@ -46,10 +46,18 @@ public:
     // Walks the eligible items adding normalized weights to s; the first with
     // s < v < s + w (strictly) is drawn. Excluded items do not advance s.
     std::optional<BoostItem> GetItemByWeight(float v, const std::vector<BoostItem>& selectedBoosts) const;
+    // True when some eligible item weighs more than 0: false means every draw gives none.
+    bool CanDraw(const std::vector<BoostItem>& selectedBoosts) const;
     // A uniformly chosen eligible item with a normalized weight above 0.
     std::optional<BoostItem> GetItemByRandom(const std::vector<BoostItem>& selectedBoosts);
 
+    // One spinner slot: up to WEIGHTED_TRIES weighted draws, then the uniform one; none
+    // only when nothing can be drawn (CanDraw false).
+    static constexpr int WEIGHTED_TRIES = 6;
+    std::optional<BoostItem> DrawSpinnerSlot(const std::vector<BoostItem>& selectedBoosts);
+
     const std::vector<BoostItem>& SpinnerBoosts() const { return mSpinnerBoosts; }
+    // The game seeds its draws from the host's seed when it has one (scripts, tests).
     void SetSeed(std::uint32_t seed) { mRandom.seed(seed); }
 
 private:

@@ -17,6 +17,7 @@
 #include "engine/core/GameObjectId.h"
 #include "engine/resources/Json.h"
 #include "engine/routines/RoutineHandle.h"
+#include "progression/SpinnerBoosts.h"
 #include "progression/WorldAndLevel.h"
 #include "rider/AvatarRunHooks.h"
 #include "rider/GameOverStates.h"
@@ -107,6 +108,10 @@ public:
     std::string GetBankedCoinAmtFormatted() const;
     bool UseCoins(int coinAmt);
 
+    // ---- boosts won for the next run (kept until a run uses them) ----
+    SpinnerBoosts& Boosts() { return mBoosts; }
+    const SpinnerBoosts& Boosts() const { return mBoosts; }
+
     // ---- character ----
     void SetSelectedCharacter(const Guid& characterGuid);
     void SelectCharacter(const Guid& characterGuid);
@@ -195,6 +200,7 @@ private:
     Guid mCharacterGuid;
     bool mbCrossedFinishLine = false;
     bool mbGodMode = false;
+    SpinnerBoosts mBoosts; // empty until the spinner draws
     bool mbCamerasFlipped = false;
     bool mbCamerasFound = false;
     bool mbBackView = false;

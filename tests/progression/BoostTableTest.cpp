@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "progression/BoostTable.h"
 
 using Engine::Json;
@@ -140,4 +147,123 @@ TEST(BoostTableLookup, ExactNamesAndCopies) {
     BoostItem applied = *copy;
     EXPECT_TRUE(applied.mbIsApplied); // the copy constructor copies every field
     EXPECT_EQ(applied.mNormalizedWeight, 1.0f);
+}
+
+// ---- weights that cannot be drawn, the spinner's slot draw and its seeded source
+
+namespace {
+
+struct LogCapture {
+    LogCapture() { mSink = Engine::Log::AddSink([this](Engine::LogLevel, std::string_view t) { lines.emplace_back(t); }); }
+    ~LogCapture() { Engine::Log::RemoveSink(mSink); }
+    bool Has(std::string_view text) const {
+        for (const std::string& line : lines)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+    int mSink = 0;
+};
+
+} // namespace
+
+TEST(BoostTableLoad, WeightsThatCannotBeDrawnAreWarnedAndWeighZero) {
+    struct Case { const char* name; Json weight; float expected; bool bWarned; };
+    const Case cases[] = {
+        {"missing", Json(), 0.0f, true},
+        {"zero", Json(0), 0.0f, true},
+        {"negative", Json(-3), 0.0f, true},
+        {"not a number", Json("4"), 0.0f, true},
+        {"a fraction below one", Json(0.6f), 0.0f, true},
+        {"positive", Json(3), 3.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json odd = Json{{"name", "Odd"}};
+        if (!c.weight.is_null()) odd["weight"] = c.weight;
+        LogCapture log;
+        BoostTable table = Load(Json::array({odd, Item("Plain", 1)}));
+        ASSERT_EQ(table.SpinnerBoosts().size(), 2u);
+        EXPECT_EQ(table.SpinnerBoosts()[0].mWeight, c.expected);
+        EXPECT_GE(table.SpinnerBoosts()[0].mNormalizedWeight, 0.0f);
+        EXPECT_FLOAT_EQ(table.SpinnerBoosts()[0].mNormalizedWeight + table.SpinnerBoosts()[1].mNormalizedWeight, 1.0f);
+        EXPECT_EQ(log.Has("LoadBoostData: weight missing, zero or negative, drawn as 0 at element 0 (Odd)"), c.bWarned);
+        // A negative weight must never make the other item's share exceed the whole.
+        EXPECT_LE(table.SpinnerBoosts()[1].mNormalizedWeight, 1.0f);
+    }
+}
+
+TEST(BoostTableDraw, NothingDrawableIsAClearResult) {
+    struct Case { const char* name; Json items; bool bCanDraw; };
+    const Case cases[] = {
+        {"empty table", Json::array(), false},
+        {"every weight zero", Json::array({Item("A", 0), Item("B", 0)}), false},
+        {"every weight negative", Json::array({Item("A", -1), Item("B", -5)}), false},
+        {"one drawable", Json::array({Item("A", 0), Item("B", 2)}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        BoostTable table = Load(c.items);
+        table.SetSeed(7);
+        EXPECT_EQ(table.CanDraw({}), c.bCanDraw);
+        std::optional<BoostItem> slot = table.DrawSpinnerSlot({});
+        EXPECT_EQ(slot.has_value(), c.bCanDraw);
+        if (slot) {
+            EXPECT_EQ(slot->mLocName, "B");
+        }
+        EXPECT_EQ(log.Has("LoadBoostData: no boost can be drawn (every weight is 0)"),
+                  !c.bCanDraw && !c.items.empty());
+    }
+}
+
+TEST(BoostTableDraw, SpinOnceItemDrawnAlreadyLeavesOnlyTheOthers) {
+    BoostTable table = Load(Json::array({Item("Once", 3, true), Item("Other", 1)}));
+    table.SetSeed(3);
+    const std::vector<BoostItem> selected = {*table.GetItemByName("Once")};
+    for (int i = 0; i < 200; ++i) {
+        std::optional<BoostItem> slot = table.DrawSpinnerSlot(selected);
+        ASSERT_TRUE(slot.has_value()); // the uniform fallback catches what the weighted draws miss
+        EXPECT_EQ(slot->mLocName, "Other");
+    }
+    const std::vector<BoostItem> both = {*table.GetItemByName("Once"), *table.GetItemByName("Other")};
+    EXPECT_TRUE(table.DrawSpinnerSlot(both).has_value()); // "Other" may come again
+}
+
+// 10,000 one-cube spins over the game's own boost file: each boost comes out in its share
+// of the weights, within 2 points.
+TEST(BoostTableDraw, TenThousandSeededSpinsMatchTheWeights) {
+    Engine::Resources::SetRoot(FROSTRUN_ASSET_DIR);
+    std::optional<std::string> text = Engine::Resources::LoadText("data/boosts.json");
+    ASSERT_TRUE(text.has_value());
+    std::optional<Json> json = Engine::JsonReader::Parse(*text).value;
+    ASSERT_TRUE(json.has_value());
+    BoostTable table;
+    table.LoadBoostData(&*json);
+    ASSERT_GT(table.SpinnerBoosts().size(), 3u);
+    table.SetSeed(20261224);
+    constexpr int SPINS = 10000;
+    std::map<std::string, int> counts;
+    for (int i = 0; i < SPINS; ++i) {
+        std::optional<BoostItem> slot = table.DrawSpinnerSlot({});
+        ASSERT_TRUE(slot.has_value());
+        ++counts[slot->mLocName];
+    }
+    for (const BoostItem& item : table.SpinnerBoosts()) {
+        SCOPED_TRACE(item.mLocName);
+        const double share = static_cast<double>(counts[item.mLocName]) / SPINS;
+        EXPECT_NEAR(share, item.mNormalizedWeight, 0.02);
+    }
+}
+
+TEST(BoostTableDraw, TheSameSeedDrawsTheSameSpins) {
+    auto draws = [](std::uint32_t seed) {
+        BoostTable table = Load(Json::array({Item("A", 1), Item("B", 2), Item("C", 3), Item("D", 4)}));
+        table.SetSeed(seed);
+        std::string out;
+        for (int i = 0; i < 64; ++i) out += table.DrawSpinnerSlot({})->mLocName;
+        return out;
+    };
+    EXPECT_EQ(draws(11), draws(11));
+    EXPECT_NE(draws(11), draws(12));
 }
