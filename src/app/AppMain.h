@@ -261,6 +261,7 @@ private:
     void OfferPauseButtons(uiPauseMenu& pause) const;
     void ShowMenuScreen(uiBASE* screen);
     void ShowLoadingText(bool bShow);
+    void SetBackground(bool bOn);
     // A screen of that kind under the UI canvas, shown or not; null when the scene has none.
     template <class T>
     T* FindScreen() const {

@@ -19,6 +19,8 @@
 #include "run/RunHud.h"
 #include "app/RunScreens.h"
 #include "progression/WorldInfo.h"
+#include "ui/uiBoostSpinner.h"
+#include "ui/uiCharacterSelect.h"
 #include "ui/uiControlOptions.h"
 #include "ui/uiCredits.h"
 #include "ui/uiDebug.h"
@@ -28,6 +30,9 @@
 #include "ui/uiScreenGameOptions.h"
 #include "ui/uiWidgetBackground.h"
 #include "ui/uiFTUE.h"
+#include "ui/uiGiftBox.h"
+#include "ui/uiGiftButton.h"
+#include "ui/uiLevelSelect.h"
 #include "ui/uiGameOverExtraTry.h"
 #include "ui/uiLevelCompleteScreen.h"
 #include "ui/uiOverlayDeath.h"
@@ -168,7 +173,7 @@ void AppMain::cbMainMenu() {
     ShowMenuScreen(FindScreen<uiMainMenu>());
     if (RunScreens* screens = Screens())
         if (uiWidgetAnimatedFX* confetti = screens->Confetti()) confetti->HideConfetti();
-    if (Engine::GameObject* background = gameObject()->GetScene().Find(BACKGROUND_PATH)) background->SetActive(true);
+    SetBackground(true);
     ShowLoadingText(false);
     PlayMusic(Track::MainMenu);
     MoveMixerToSnapshot(SNAPSHOT_UNPAUSED);
@@ -176,17 +181,28 @@ void AppMain::cbMainMenu() {
 
 void AppMain::cbCharSelect() {
     LeaveRun();
-    ShowMenuScreen(nullptr);
     PauseGame(false);
     PlayMusic(Track::SelectionScreen);
+    ShowMenuScreen(FindScreen<uiCharacterSelect>());
+    SetBackground(false); // the character stage is the backdrop
 }
 
-void AppMain::cbBoostSpinner() { PlayMusic(Track::SelectionScreen); }
+void AppMain::cbBoostSpinner() {
+    PlayMusic(Track::SelectionScreen);
+    if (RunScreens* screens = Screens()) ShowScreen(screens->LevelComplete(), false);
+    ShowMenuScreen(FindScreen<uiBoostSpinner>());
+    SetBackground(false); // after the character screen has put it back
+}
 
 void AppMain::cbLevelSelect() {
     LeaveRun();
-    ShowMenuScreen(nullptr);
     PauseGame(false);
+    uiLevelSelect* levelSelect = FindScreen<uiLevelSelect>();
+    ShowMenuScreen(levelSelect);
+    if (levelSelect) {
+        levelSelect->LevelSelectEvent = [this](int worldId, int levelId) { SetCurrentWorldAndLevel(worldId, levelId); };
+        levelSelect->Reset();
+    }
     PlayMusic(Track::SelectionScreen);
 }
 
@@ -202,7 +218,7 @@ void AppMain::cbStartNewGame() {
     }
     if (world) world->gameObject()->SetActive(true);
     if (world && world->Hud()) world->Hud()->EnableGameHUD(true);
-    if (Engine::GameObject* background = gameObject()->GetScene().Find(BACKGROUND_PATH)) background->SetActive(false);
+    SetBackground(false);
     RestartGame();
     if (world) world->StartCourse();
     StopAllMusic();
@@ -307,6 +323,7 @@ void AppMain::cbLevelComplete() {
     if (uiLevelCompleteScreen* complete = screens ? screens->LevelComplete() : nullptr) {
         ShowScreen(complete, true);
         complete->Reset();
+        if (uiGiftButton* gift = complete->gameObject()->GetComponentInChildren<uiGiftButton>(true)) gift->RefreshGiftButton();
         if (mLastResult) {
             const LevelInfo* level = mGameMap ? mGameMap->GetLevel(mLastResult->level.WorldId, mLastResult->level.LevelId) : nullptr;
             const WorldInfo* worldInfo = mGameMap ? mGameMap->GetWorld(mLastResult->level.WorldId) : nullptr;
@@ -349,6 +366,7 @@ void AppMain::cbReturnLevelComplete() {
         world->Hud()->EnableGameHUD(false);
         world->Hud()->ShowDeathOverlay(false);
     }
+    ShowScreen(FindScreen<uiGiftBox>(), false);
     if (RunScreens* screens = Screens()) {
         ShowScreen(screens->GameOverScreen(), false);
         ShowScreen(screens->LevelComplete(), true);
@@ -388,7 +406,13 @@ void AppMain::cbRateGame() {
     if (RunScreens* screens = Screens()) ShowScreen(screens->LevelComplete(), false);
     PauseGame(true);
 }
-void AppMain::cbGift() { PauseGame(false); }
+void AppMain::cbGift() {
+    PauseGame(false);
+    if (GameWorld* world = gameWorld(); world && world->Hud()) world->Hud()->EnableGameHUD(false);
+    if (RunScreens* screens = Screens()) ShowScreen(screens->LevelComplete(), false);
+    ShowMenuScreen(FindScreen<uiGiftBox>());
+    SetBackground(false);
+}
 void AppMain::cbViewGiftAd() { PauseGame(true); }
 void AppMain::cbViewRewardAd() { PauseGame(true); }
 void AppMain::cbViewCrossPromoAd() { PauseGame(true); }
@@ -450,23 +474,33 @@ bool AppMain::HasScreenFor(State state) const {
     case State::LanguageSelect: return FindScreen<uiLanguageOptions>() != nullptr;
     case State::Credits: return FindScreen<uiCredits>() != nullptr;
     case State::RateGame: return FindScreen<uiRateGame>() != nullptr;
-    default: return false; // the character, spinner, level-select, gift and advert screens
+    case State::CharSelect: return FindScreen<uiCharacterSelect>() != nullptr;
+    case State::BoostSpinner: return FindScreen<uiBoostSpinner>() != nullptr;
+    case State::LevelSelect: return FindScreen<uiLevelSelect>() != nullptr;
+    case State::Gift: return FindScreen<uiGiftBox>() != nullptr;
+    default: return false; // the advert and cross-promotion screens come with the services
     }
 }
 
 // Menus replace each other: the one shown, and every other menu screen hidden.
 void AppMain::ShowMenuScreen(uiBASE* screen) {
-    uiBASE* menus[] = {FindScreen<uiMainMenu>(), FindScreen<uiScreenGameOptions>(), FindScreen<uiLanguageOptions>(),
-                       FindScreen<uiCredits>(), FindScreen<uiControlOptions>()};
+    uiBASE* menus[] = {FindScreen<uiMainMenu>(),    FindScreen<uiScreenGameOptions>(), FindScreen<uiLanguageOptions>(),
+                       FindScreen<uiCredits>(),     FindScreen<uiControlOptions>(),    FindScreen<uiCharacterSelect>(),
+                       FindScreen<uiBoostSpinner>(), FindScreen<uiLevelSelect>(),     FindScreen<uiGiftBox>()};
     for (uiBASE* menu : menus)
         if (menu && menu != screen && menu->gameObject()->ActiveSelf()) ShowScreen(menu, false);
     if (uiRateGame* rate = FindScreen<uiRateGame>()) rate->gameObject()->SetActive(false);
     ShowScreen(screen, true);
 }
 
+void AppMain::SetBackground(bool bOn) {
+    if (Engine::GameObject* background = gameObject()->GetScene().Find(UI_CANVAS_PATH))
+        if (Engine::GameObject* b = background->FindChild("uiBackground")) b->SetActive(bOn);
+}
+
 void AppMain::ShowLoadingText(bool bShow) {
-    if (Engine::GameObject* background = gameObject()->GetScene().Find(BACKGROUND_PATH))
-        if (uiWidgetBackground* widget = background->GetComponent<uiWidgetBackground>()) widget->ShowLoading(bShow);
+    if (Engine::GameObject* canvas = gameObject()->GetScene().Find(UI_CANVAS_PATH))
+        if (uiWidgetBackground* widget = canvas->GetComponentInChildren<uiWidgetBackground>(true)) widget->ShowLoading(bShow);
 }
 
 } // namespace Frostrun

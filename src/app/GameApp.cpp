@@ -2,7 +2,6 @@
 #include "app/LevelFlythrough.h"
 #include "app/LevelStart.h"
 #include "run/Autopilot.h"
-#include "run/GameWorld.h"
 
 #include <sys/resource.h>
 
@@ -362,9 +361,8 @@ int GameApp::Run(const CommandLine& options) {
         host.SetEntry([play, bAutopilot, bPlayNext] {
             AppMain* app = AppMain::global;
             if (!app || !app->IsInitialised() || app->DataLoadCount() == 0) return false;
-            if (bAutopilot)
-                if (GameWorld* world = app->gameWorld(); world && !world->GetComponent<Autopilot>())
-                    world->gameObject()->AddComponent<Autopilot>();
+            // On the controller's object, which stays on while the run controller sleeps in the menus.
+            if (bAutopilot && !app->gameObject()->GetComponent<Autopilot>()) app->gameObject()->AddComponent<Autopilot>();
             if (play) StartRun(*app, play->first, play->second);
             if (bPlayNext && !play) { // a level named later on the command line wins
                 app->EnterCharacterSelect();

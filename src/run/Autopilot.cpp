@@ -47,15 +47,19 @@ void Autopilot::Answer() {
         app->TriggerAppState(AppCommand::Done, false);
         return;
     }
-    if (state != AppState::LevelComplete) {
+    // After a level: on from the level-complete screen, then play the next one from
+    // whichever selection screen that leads to.
+    const bool bLevelComplete = state == AppState::LevelComplete;
+    const bool bChoosing = state == AppState::CharSelect || state == AppState::BoostSpinner || state == AppState::LevelSelect;
+    if (!bLevelComplete && !bChoosing) {
         mScreenTime = 0.0f;
         return;
     }
     mScreenTime += Engine::Time::UnscaledDeltaTime();
-    if (mScreenTime >= LEVEL_COMPLETE_WAIT) {
-        mScreenTime = 0.0f;
-        app->TriggerAppState(AppCommand::Back, false);
-    }
+    if (mScreenTime < LEVEL_COMPLETE_WAIT) return;
+    mScreenTime = 0.0f;
+    if (bLevelComplete) app->TriggerAppState(AppCommand::Back, false);
+    else app->PlayLevel();
 }
 
 void Autopilot::Ride() {

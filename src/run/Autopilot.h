@@ -3,7 +3,7 @@
 // query, picks the lane with the fewest dangers and the most to collect, steers
 // there through the held steering axis, jumps what it cannot steer round and
 // takes off from ramps at their lip. It answers the tutorial dialog and, after a
-// finished level, goes on from the level-complete screen. A lane counts only
+// finished level, goes on from the level-complete screen and plays the next level. A lane counts only
 // when the rider can get there before anything in the lanes on the way.
 #pragma once
 
@@ -21,7 +21,7 @@ public:
     static constexpr int LANES = 29;            // x from -14 to 14, one unit apart
     static constexpr float LANE_HALF_WIDTH = 0.9f;
     static constexpr float LOOK_AHEAD = 45.0f;  // course units in front of the rider
-    static constexpr float LEVEL_COMPLETE_WAIT = 3.0f; // seconds on the level-complete screen
+    static constexpr float LEVEL_COMPLETE_WAIT = 3.0f; // seconds on the level-complete and selection screens
 
     Autopilot();
     void Update() override;

@@ -189,8 +189,10 @@ TEST_F(RunController, FinishingTheTutorialMarksItPlayedAndTheNextLevelIsTheMain)
     Seconds(2.2f);
     ASSERT_EQ(app->GetCurrentUIState(), AppState::LevelComplete);
     EXPECT_TRUE(world->PlayedFirstTimeTutorial());
-    // Leaving the level-complete screen goes on to the main level.
+    // Leaving the level-complete screen goes to the character screen, and the game plays the main level next.
     app->TriggerAppState(Frostrun::AppCommand::Back, false);
+    EXPECT_EQ(app->GetCurrentUIState(), AppState::CharSelect);
+    app->PlayLevel();
     EXPECT_EQ(app->GetCurrentUIState(), AppState::Game);
     EXPECT_EQ(world->CurrentWorldAndLevel().LevelId, 2);
 }
@@ -288,6 +290,8 @@ TEST_F(RunController, EmptyingThePoolAfterALevelLeavesTheNextRunItsCourse) {
     Seconds(2.2f);
     ASSERT_EQ(app->GetCurrentUIState(), AppState::LevelComplete);
     app->TriggerAppState(Frostrun::AppCommand::Back, false);
+    ASSERT_EQ(app->GetCurrentUIState(), AppState::CharSelect);
+    app->PlayLevel();
     ASSERT_EQ(app->GetCurrentUIState(), AppState::Game) << "the next run started";
     Step(2);
     EXPECT_EQ(app->Treadmill()->GetTreadmillSize(), 17);
