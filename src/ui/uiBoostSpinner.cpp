@@ -42,6 +42,7 @@ uiBoostSpinner::uiBoostSpinner() {
     mRefs.Declare("PreSpinSubtitle", PreSpinSubtitle);
     mRefs.Declare("PostSpinSubtitle", PostSpinSubtitle);
     mRefs.Declare("btnBack", btnBack);
+    mRefs.Declare("btnLevelSelect", btnLevelSelect);
     mRefs.DeclareObject("LayoutGroupPreSpin", LayoutGroupPreSpin);
     mRefs.Declare("btnSpin", btnSpin);
     mRefs.Declare("btnSkip", btnSkip);
@@ -67,6 +68,8 @@ void uiBoostSpinner::Awake() {
     if (btnSkip) btnSkip->AddClickListener([this] { clickPlay(); });
     if (btnPlay) btnPlay->AddClickListener([this] { clickPlay(); });
     if (btnBack) btnBack->AddClickListener([this] { clickBack(); });
+    // The way to choose a world and level; play and skip ride the level the game plays.
+    if (btnLevelSelect) btnLevelSelect->AddClickListener([] { ScreenCommand::Send(AppCommand::Select); });
     if (btnSpinnerBuy) btnSpinnerBuy->AddClickListener([this] { cbSpinnerBuy(); });
 }
 
@@ -127,6 +130,7 @@ void uiBoostSpinner::RefreshLocalizedFields() {
     if (BtnLabelSpin) BtnLabelSpin->SetText(ScreenServices::GetLocString("ui_spin"));
     if (BtnLabelBuy) BtnLabelBuy->SetText(ScreenServices::GetLocString("ui_spinner_buy_cube"));
     if (btnBack) setButtonLabel(btnBack, ScreenServices::GetLocString("ui_back"));
+    if (btnLevelSelect) setButtonLabel(btnLevelSelect, ScreenServices::GetLocString("ui_levels"));
     if (btnPlay) setButtonLabel(btnPlay, ScreenServices::GetLocString("ui_play"));
     const std::string price = std::to_string(GetCoinPaymentAmount());
     if (btnSpin) setButtonLabel(btnSpin, price);

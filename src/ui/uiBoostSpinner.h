@@ -37,7 +37,7 @@ public:
     static constexpr const char* SPIN_BLOCKS_NAME = "SpinnerBlocks"; // the cube row's scene object
 
     // Fields (relative paths): "CoinTextField", "TitleField", "PreSpinSubtitle", "PostSpinSubtitle",
-    // "btnBack", "LayoutGroupPreSpin", "btnSpin", "btnSkip", "btnSpinnerBuy", "LayoutGroupPostSpin",
+    // "btnBack", "btnLevelSelect", "LayoutGroupPreSpin", "btnSpin", "btnSkip", "btnSpinnerBuy", "LayoutGroupPostSpin",
     // "btnPlay", "btnSpinAgain", "DescriptionFieldGroup", "DescriptionFields" (array), "sfxSpin",
     // "mTextEffect", "BtnLabelReroll", "BtnLabelSpin", "BtnLabelBuy".
     uiBoostSpinner();
@@ -78,6 +78,7 @@ public:
     Engine::UiText* PreSpinSubtitle = nullptr;
     Engine::UiText* PostSpinSubtitle = nullptr;
     Engine::UiButton* btnBack = nullptr;
+    Engine::UiButton* btnLevelSelect = nullptr; // to the level select (command Select)
     Engine::GameObject* LayoutGroupPreSpin = nullptr;
     Engine::UiButton* btnSpin = nullptr;
     Engine::UiButton* btnSkip = nullptr;
