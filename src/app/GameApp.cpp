@@ -129,8 +129,8 @@ struct RunStats {
 };
 
 // The host of a run: the desktop window or nothing, with the automation
-// script fed in where input events arrive, and the frame drawn (for real in a
-// window, collected only when headless) with the UI on top.
+// script fed in where input events arrive, and the frame drawn with the UI on
+// top (for real in a window; headless, collected only for a screenshot).
 class GameHost : public Engine::Host {
 public:
     GameHost(Engine::Runtime& runtime, Platform::DesktopWindow* window, ScriptRunner* script,
@@ -151,10 +151,14 @@ public:
             if (entry()) mEntry = {};
         };
     }
+    // Headless, nothing is drawn, so the scene is collected only when a screenshot
+    // asks for the frame (DrawFrame); the UI list is still built, as in a window.
     void Present() override {
         mUi.BuildFrame(mDrawList);
         if (mWindow) mWindow->Present(&mRuntime.GetScene());
-        else mRenderer.Render(&mRuntime.GetScene(), mWidth, mHeight);
+    }
+    void DrawFrame() {
+        if (!mWindow) mRenderer.Render(&mRuntime.GetScene(), mWidth, mHeight);
     }
     bool IsHeadless() const override { return mWindow == nullptr; }
 
@@ -338,7 +342,11 @@ int GameApp::Run(const CommandLine& options) {
     });
 
     // The script's screenshots: the frame drawn so far, written now.
-    if (script) script->SetScreenshotHook([renderer](const std::string& path) { return renderer->Screenshot(path); });
+    if (script)
+        script->SetScreenshotHook([renderer, &host](const std::string& path) {
+            host.DrawFrame();
+            return renderer->Screenshot(path);
+        });
 
     RegisterGameComponents();
     runtime.AddEndOfUpdateHook([&audio, &tweens] {
