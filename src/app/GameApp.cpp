@@ -65,18 +65,21 @@ struct RunStats {
     std::vector<double> logicMs;
     std::vector<double> frameMs;
     std::vector<uint64_t> allocationsPerFrame;
+    std::vector<uint64_t> raycastsPerFrame;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
     void Reserve(size_t frames) {
         logicMs.reserve(frames);
         frameMs.reserve(frames);
         allocationsPerFrame.reserve(frames);
+        raycastsPerFrame.reserve(frames);
     }
     bool Full() const { return logicMs.size() >= logicMs.capacity(); }
-    void Add(const Engine::Runtime& runtime, uint64_t allocations) {
+    void Add(const Engine::Runtime& runtime, uint64_t allocations, uint64_t raycasts) {
         logicMs.push_back(static_cast<double>(runtime.LogicTimes().Latest()) * 1000.0);
         frameMs.push_back(static_cast<double>(runtime.FrameTimes().Latest()) * 1000.0);
         allocationsPerFrame.push_back(allocations);
+        raycastsPerFrame.push_back(raycasts);
     }
 
     static double Percentile(std::vector<double> values, double p) {
@@ -89,8 +92,13 @@ struct RunStats {
     bool Write(const std::string& path) const {
         // Steady state: the second half of the run (start-up and the first frames excluded).
         size_t from = allocationsPerFrame.size() / 2;
-        uint64_t allocations = 0;
-        for (size_t i = from; i < allocationsPerFrame.size(); ++i) allocations += allocationsPerFrame[i];
+        uint64_t allocations = 0, raycasts = 0;
+        for (size_t i = from; i < allocationsPerFrame.size(); ++i) {
+            allocations += allocationsPerFrame[i];
+            raycasts += raycastsPerFrame[i];
+        }
+        const uint64_t raycastsMax =
+            raycastsPerFrame.empty() ? 0 : *std::max_element(raycastsPerFrame.begin(), raycastsPerFrame.end());
         size_t steadyFrames = allocationsPerFrame.size() - from;
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
@@ -110,6 +118,9 @@ struct RunStats {
         doc["steady_frames"] = static_cast<int64_t>(steadyFrames);
         doc["allocations_per_frame"] =
             steadyFrames ? static_cast<float>(static_cast<double>(allocations) / static_cast<double>(steadyFrames)) : 0.0f;
+        doc["raycasts_per_frame"] =
+            steadyFrames ? static_cast<float>(static_cast<double>(raycasts) / static_cast<double>(steadyFrames)) : 0.0f;
+        doc["raycasts_max"] = static_cast<int64_t>(raycastsMax);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << Engine::JsonReader::Dump(doc, 2) << "\n";
         return static_cast<bool>(out);
@@ -117,8 +128,8 @@ struct RunStats {
 };
 
 // The host of a run: the desktop window or nothing, with the automation
-// script fed in where input events arrive, and the frame drawn (for real in a
-// window, collected only when headless) with the UI on top.
+// script fed in where input events arrive, and the frame drawn with the UI on
+// top (for real in a window; headless, collected only for a screenshot).
 class GameHost : public Engine::Host {
 public:
     GameHost(Engine::Runtime& runtime, Platform::DesktopWindow* window, ScriptRunner* script,
@@ -139,10 +150,14 @@ public:
             if (entry()) mEntry = {};
         };
     }
+    // Headless, nothing is drawn, so the scene is collected only when a screenshot
+    // asks for the frame (DrawFrame); the UI list is still built, as in a window.
     void Present() override {
         mUi.BuildFrame(mDrawList);
         if (mWindow) mWindow->Present(&mRuntime.GetScene());
-        else mRenderer.Render(&mRuntime.GetScene(), mWidth, mHeight);
+    }
+    void DrawFrame() {
+        if (!mWindow) mRenderer.Render(&mRuntime.GetScene(), mWidth, mHeight);
     }
     bool IsHeadless() const override { return mWindow == nullptr; }
 
@@ -326,7 +341,11 @@ int GameApp::Run(const CommandLine& options) {
     });
 
     // The script's screenshots: the frame drawn so far, written now.
-    if (script) script->SetScreenshotHook([renderer](const std::string& path) { return renderer->Screenshot(path); });
+    if (script)
+        script->SetScreenshotHook([renderer, &host](const std::string& path) {
+            host.DrawFrame();
+            return renderer->Screenshot(path);
+        });
 
     RegisterGameComponents();
     runtime.AddEndOfUpdateHook([&audio, &tweens] {
@@ -385,10 +404,12 @@ int GameApp::Run(const CommandLine& options) {
     int64_t frame = 0;
     while (!runtime.IsQuitRequested() && (frameLimit < 0 || frame < frameLimit)) {
         uint64_t allocationsBefore = Engine::AllocationCounter::Count();
+        uint64_t raycastsBefore = runtime.Physics().RaycastCount();
         runtime.RunFrame();
         ++frame;
         if (!options.statsPath.empty() && !stats.Full())
-            stats.Add(runtime, Engine::AllocationCounter::Count() - allocationsBefore);
+            stats.Add(runtime, Engine::AllocationCounter::Count() - allocationsBefore,
+                      runtime.Physics().RaycastCount() - raycastsBefore);
     }
     if (script && !script->Finished() && frame >= frameLimit && !options.frames)
         Engine::Log::Error("script: did not finish within the frame limit");

@@ -172,8 +172,22 @@ TEST_F(HeadlessRun, StatsFileReportsFramesAndAllocations) {
     const float cores = Engine::JsonReader::GetFloat(*stats.value, "cpu_cores", -1);
     EXPECT_GT(cores, 0.0f);
     EXPECT_LT(cores, 64.0f);
-    // The idle main menu allocates nothing frame to frame.
+    // The idle main menu allocates nothing frame to frame, and casts no rays.
     EXPECT_EQ(Engine::JsonReader::GetFloat(*stats.value, "allocations_per_frame", -1), 0.0f);
+    EXPECT_EQ(Engine::JsonReader::GetFloat(*stats.value, "raycasts_per_frame", -1), 0.0f);
+}
+
+TEST_F(HeadlessRun, StatsCountTheRidersGroundRays) {
+    RunResult r = Run("frames 900\n", "--play 3:4 --autopilot --seed 3 --fixed-dt 0.0166667 --stats " +
+                                           Quote(folder / "stats.json"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_NE(r.output.find("level 3 4 started"), std::string::npos) << r.output;
+    auto stats = Engine::JsonReader::Parse(folder.ReadRaw("stats.json"), Engine::JsonEscapes::Decode);
+    ASSERT_TRUE(stats.value) << folder.ReadRaw("stats.json");
+    // The rider follows the ground with one downward ray every frame of the ride.
+    const float perFrame = Engine::JsonReader::GetFloat(*stats.value, "raycasts_per_frame", -1);
+    EXPECT_GE(perFrame, 1.0f) << folder.ReadRaw("stats.json");
+    EXPECT_GE(static_cast<float>(Engine::JsonReader::GetInt(*stats.value, "raycasts_max", -1)), perFrame);
 }
 
 TEST(HeadlessFlags, BadFlagsExitWithUsage) {

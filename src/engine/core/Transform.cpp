@@ -18,14 +18,22 @@ Transform* Transform::Parent() const {
 }
 
 std::uint64_t Transform::PoseStamp() const {
-    std::uint64_t stamp = mChangedAt;
-    for (const Transform* t = Parent(); t; t = t->Parent()) stamp = std::max(stamp, t->mChangedAt);
-    return stamp;
+    if (mStampAt == sChangeCount) return mPoseStamp;
+    const Transform* parent = Parent();
+    mPoseStamp = parent ? std::max(mChangedAt, parent->PoseStamp()) : mChangedAt;
+    mStampAt = sChangeCount;
+    return mPoseStamp;
 }
 
 Vec3 Transform::Position() const {
     const Transform* parent = Parent();
-    return parent ? parent->TransformPoint(mLocalPosition) : mLocalPosition;
+    if (!parent) return mLocalPosition;
+    std::uint64_t stamp = PoseStamp();
+    if (stamp != mPositionStamp) {
+        mWorldPosition = parent->TransformPoint(mLocalPosition);
+        mPositionStamp = stamp;
+    }
+    return mWorldPosition;
 }
 
 void Transform::SetPosition(const Vec3& world) {
@@ -36,7 +44,13 @@ void Transform::SetPosition(const Vec3& world) {
 
 Quat Transform::Rotation() const {
     const Transform* parent = Parent();
-    return parent ? (parent->Rotation() * mLocalRotation).Normalized() : mLocalRotation;
+    if (!parent) return mLocalRotation;
+    std::uint64_t stamp = PoseStamp();
+    if (stamp != mRotationStamp) {
+        mWorldRotation = (parent->Rotation() * mLocalRotation).Normalized();
+        mRotationStamp = stamp;
+    }
+    return mWorldRotation;
 }
 
 void Transform::SetRotation(const Quat& world) {
@@ -52,7 +66,13 @@ void Transform::SetPositionAndRotation(const Vec3& world, const Quat& rotation) 
 
 Vec3 Transform::LossyScale() const {
     const Transform* parent = Parent();
-    return parent ? parent->LossyScale().Scaled(mLocalScale) : mLocalScale;
+    if (!parent) return mLocalScale;
+    std::uint64_t stamp = PoseStamp();
+    if (stamp != mScaleStamp) {
+        mWorldScale = parent->LossyScale().Scaled(mLocalScale);
+        mScaleStamp = stamp;
+    }
+    return mWorldScale;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

@@ -1,5 +1,7 @@
 // An object's place: local position, rotation and scale relative to its parent,
-// and world values computed through the parents. Every GameObject has one.
+// and world values computed through the parents (kept with the pose stamp they
+// belong to, so asking again while nothing above moved costs no maths). Every
+// GameObject has one.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +71,8 @@ public:
     std::uint64_t PoseStamp() const;
 
 private:
+    static constexpr std::uint64_t NOT_CACHED = ~std::uint64_t{0};
+
     inline static std::uint64_t sChangeCount = 0;
 
     GameObject& mOwner;
@@ -76,6 +80,17 @@ private:
     Quat mLocalRotation;
     Vec3 mLocalScale{1, 1, 1};
     std::uint64_t mChangedAt = 0;  // ChangeCount when this transform last changed
+    // The pose stamp as of ChangeCount mStampAt: while nothing anywhere changes it holds,
+    // so a pass over many objects walks each parent chain once.
+    mutable std::uint64_t mPoseStamp = 0;
+    mutable std::uint64_t mStampAt = NOT_CACHED;
+    // World values as of the pose stamp beside each (NOT_CACHED: not worked out yet).
+    mutable Vec3 mWorldPosition;
+    mutable Quat mWorldRotation;
+    mutable Vec3 mWorldScale;
+    mutable std::uint64_t mPositionStamp = NOT_CACHED;
+    mutable std::uint64_t mRotationStamp = NOT_CACHED;
+    mutable std::uint64_t mScaleStamp = NOT_CACHED;
 };
 
 } // namespace Engine

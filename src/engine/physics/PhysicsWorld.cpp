@@ -215,6 +215,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t syncedLayers = ~std::uint64_t{0};
     int colliderCount = 0;
     int stepCount = 0;
+    std::uint64_t raycastCount = 0;
     bool bDelivering = false;
     bool bShuttingDown = false;
 
@@ -766,6 +767,7 @@ void PhysicsWorld::BeginShutdown() {
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                            std::uint32_t layerMask) {
     hit = {};
+    ++mImpl->raycastCount;
     float length = direction.Length();
     if (length < 1e-12f || !(maxDistance > 0.0f)) return false;
     SyncTransforms();
@@ -885,5 +887,6 @@ void PhysicsWorld::ApplyForce(RigidBody& body, const Vec3& amount, ForceMode mod
 
 int PhysicsWorld::ColliderCount() const { return mImpl->colliderCount; }
 int PhysicsWorld::StepCount() const { return mImpl->stepCount; }
+std::uint64_t PhysicsWorld::RaycastCount() const { return mImpl->raycastCount; }
 
 } // namespace Engine

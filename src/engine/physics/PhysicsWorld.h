@@ -77,6 +77,8 @@ public:
     // ---- statistics ----
     int ColliderCount() const;
     int StepCount() const;
+    // Ray casts asked for since the world was made (--stats reports them per frame).
+    std::uint64_t RaycastCount() const;
 
     struct Impl; // the Bullet side, defined in PhysicsWorld.cpp only
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -64,6 +65,11 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // Frames come back to the routines' own lists by size and are handed out again,
+        // so a routine started over and over (a pickup's, a jump's) allocates once.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     // co_await of a Routine runs it as a sub-routine of the awaiting one.

@@ -11,10 +11,13 @@ namespace Engine {
 
 namespace {
 constexpr int PADDING = 1; // pixels between glyphs so filtering does not bleed
+constexpr int MAX_SIDE = 2048;
 
+// Room for a few rows of glyphs to start with: a size shown only while a label
+// scales (most are) uses a handful of letters, and the atlas doubles when it fills.
 int TextureSideFor(int pixelSize) {
-    int side = 256;
-    while (side < pixelSize * 16 && side < 2048) side *= 2;
+    int side = 64;
+    while (side < pixelSize * 4 && side < MAX_SIDE) side *= 2;
     return side;
 }
 } // namespace
@@ -58,9 +61,16 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t codePoint) {
         if (!mGlyphs.empty()) ForgetTexture();
         mStore = store;
     }
-    auto [it, bNew] = mGlyphs.try_emplace(codePoint);
-    if (bNew) Rasterize(codePoint, it->second);
-    return it->second;
+    if (auto it = mGlyphs.find(codePoint); it != mGlyphs.end()) return it->second;
+    Glyph glyph;
+    Rasterize(codePoint, glyph); // may start the atlas again, larger
+    return mGlyphs.emplace(codePoint, glyph).first->second;
+}
+
+void GlyphAtlas::Grow() {
+    if (mTexture && mStore) mStore->Destroy(mTexture);
+    ForgetTexture();
+    mTextureSize *= 2;
 }
 
 void GlyphAtlas::Rasterize(char32_t codePoint, Glyph& glyph) {
@@ -79,10 +89,18 @@ void GlyphAtlas::Rasterize(char32_t codePoint, Glyph& glyph) {
     glyph.width = w;
     glyph.height = h;
 
-    if (mShelfX + w + PADDING > mTextureSize) {
-        mShelfX = 0;
-        mShelfY += mShelfHeight + PADDING;
-        mShelfHeight = 0;
+    auto nextShelf = [&] {
+        if (mShelfX + w + PADDING > mTextureSize) {
+            mShelfX = 0;
+            mShelfY += mShelfHeight + PADDING;
+            mShelfHeight = 0;
+        }
+    };
+    nextShelf();
+    // Full: the glyphs so far are given up and asked for again in a texture twice the size.
+    while ((w + PADDING > mTextureSize || mShelfY + h + PADDING > mTextureSize) && mTextureSize < MAX_SIDE) {
+        Grow();
+        nextShelf();
     }
     if (w + PADDING > mTextureSize || mShelfY + h + PADDING > mTextureSize) {
         if (!mbFullReported) Log::Warning("Glyph atlas full");

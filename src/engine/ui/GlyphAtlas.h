@@ -1,6 +1,7 @@
 // The glyphs of one font at one pixel size, rasterised by SDL2_ttf on first use
-// and packed into one texture. UiText lays out and draws with it; glyphs already
-// in the atlas cost nothing, so unchanged text never uploads again.
+// and packed into one texture, which starts small and doubles when it fills. UiText
+// lays out and draws with it; glyphs already in the atlas cost nothing, so
+// unchanged text never uploads again.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +39,8 @@ public:
     int PixelSize() const { return mPixelSize; }
     TextureId Texture() const { return mTexture; }   // 0 until the first glyph, or with no store
     int TextureSize() const { return mTextureSize; }
-    // Changes when the atlas starts again (a new texture store): laid-out texts must lay out again.
+    // Changes when the atlas starts again (a new texture store, or it grew): laid-out texts
+    // must lay out again.
     unsigned Generation() const { return mGeneration; }
     // False once the renderer's store changed: the next Get starts the atlas again.
     bool InCurrentStore() const { return mGlyphs.empty() || mStore == TextureStore::Current(); }
@@ -46,6 +48,7 @@ public:
 private:
     void Rasterize(char32_t codePoint, Glyph& glyph);
     void ForgetTexture();
+    void Grow(); // drops the texture and every glyph, and doubles the side
 
     TTF_Font* mFont;                                 // not owned
     std::unordered_map<char32_t, Glyph> mGlyphs;

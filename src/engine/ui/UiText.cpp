@@ -178,7 +178,14 @@ void UiText::Layout(float width, float height, float scale) {
     if (!mAtlas) return;
     mLineHeightPixels = mAtlas->LineHeight();
     BreakLines(*mAtlas, width);
-    Emit(*mAtlas, width, height);
+    // A glyph that made the atlas grow left the quads before it pointing at the old texture.
+    for (unsigned generation = mAtlas->Generation();; generation = mAtlas->Generation()) {
+        Emit(*mAtlas, width, height);
+        if (mAtlas->Generation() == generation) break;
+        mGlyphQuads.clear();
+        mPlaces.clear();
+        mBlockWidth = mBlockHeight = 0;
+    }
     mAtlasGeneration = mAtlas->Generation();
 }
 
