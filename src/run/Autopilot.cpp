@@ -51,6 +51,10 @@ void Autopilot::Answer() {
     // whichever selection screen that leads to.
     const bool bLevelComplete = state == AppState::LevelComplete;
     const bool bChoosing = state == AppState::CharSelect || state == AppState::BoostSpinner || state == AppState::LevelSelect;
+    if (state == AppState::RateGame) { // not now: the prompt comes back later
+        app->TriggerAppState(AppCommand::Back, false);
+        return;
+    }
     if (!bLevelComplete && !bChoosing) {
         mScreenTime = 0.0f;
         return;
