@@ -93,11 +93,8 @@ void GameWorld::FindSceneParts() {
         }
     if (mbCamerasFound) return;
     // One of the two starts switched off, so both are looked for among every root.
-    for (Engine::GameObject* root : scene.Roots()) {
-        if (root->IsDestroyed()) continue;
-        if (root->Name() == FrontCameraName) mFrontCamera = root->Id();
-        if (root->Name() == BackCameraName) mBackCamera = root->Id();
-    }
+    if (Engine::GameObject* front = scene.FindRoot(FrontCameraName)) mFrontCamera = front->Id();
+    if (Engine::GameObject* back = scene.FindRoot(BackCameraName)) mBackCamera = back->Id();
     if (!scene.Resolve(mFrontCamera) && !scene.Resolve(mBackCamera)) return;
     mbCamerasFound = true;
     mbCamerasFlipped = false;
@@ -171,13 +168,18 @@ void GameWorld::ResetNumRetries() {
 }
 
 void GameWorld::Reset() {
-    mGameOverState = GameOverStates::NONE;
-    mbCrossedFinishLine = false;
-    mbSecondChanceAtDeath = false;
     if (mContinueGameRoutine) {
         StopRoutine(mContinueGameRoutine);
         mContinueGameRoutine = {};
     }
+    ResetRunState();
+}
+
+// Reset without stopping a continue: the continue routine runs it itself.
+void GameWorld::ResetRunState() {
+    mGameOverState = GameOverStates::NONE;
+    mbCrossedFinishLine = false;
+    mbSecondChanceAtDeath = false;
     // A pending end never lands in the next run or another screen.
     if (mEndRoutine) {
         StopRoutine(mEndRoutine);
@@ -350,11 +352,7 @@ Engine::Routine GameWorld::ContinueRoutine() {
     }
     if (mHud) mHud->StartCountdown([this] { StartCourseCountdownDone(); });
     else StartCourseCountdownDone();
-    // Reset stops this routine's handle only after it has run to the end of this frame.
-    Engine::RoutineHandle self = mContinueGameRoutine;
-    mContinueGameRoutine = {};
-    Reset();
-    mContinueGameRoutine = self;
+    ResetRunState();
     co_await Engine::NextFrame{};
     mContinueGameRoutine = {};
 }

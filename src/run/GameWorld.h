@@ -175,6 +175,7 @@ public:
     bool EnableTestVisuals = false;
 
 private:
+    void ResetRunState();
     void LevelPassEvent();
     void EndlessLevelPassEvent();
     void GameOverStopTreadmill();

@@ -23,16 +23,6 @@ namespace Frostrun {
 
 using Tinmoth::Toolbox::LocalizationDatabase;
 
-namespace {
-
-// A root object by name, inactive ones included (the 3D stages rest inactive).
-Engine::GameObject* FindRoot(const Engine::Scene& scene, std::string_view name) {
-    for (Engine::GameObject* root : scene.Roots())
-        if (!root->IsDestroyed() && root->Name() == name) return root;
-    return nullptr;
-}
-
-} // namespace
 using MC = GameMetrics::MetricContainer;
 using FX = SoundBank::SoundFX;
 
@@ -85,7 +75,7 @@ void uiBoostSpinner::FindSources() {
 }
 
 ui3dSpinnerBlocks* uiBoostSpinner::SpinBlocks() const {
-    Engine::GameObject* row = FindRoot(gameObject()->GetScene(), SPIN_BLOCKS_NAME);
+    Engine::GameObject* row = gameObject()->GetScene().FindRoot(SPIN_BLOCKS_NAME);
     return row ? row->GetComponent<ui3dSpinnerBlocks>() : nullptr;
 }
 
@@ -100,7 +90,7 @@ void uiBoostSpinner::enableInteractables(bool enable) {
 void uiBoostSpinner::InitUI(bool) {
     FindSources();
     // The row's camera draws over the run's while the row is active.
-    if (Engine::GameObject* row = FindRoot(gameObject()->GetScene(), SPIN_BLOCKS_NAME)) row->SetActive(true);
+    if (Engine::GameObject* row = gameObject()->GetScene().FindRoot(SPIN_BLOCKS_NAME)) row->SetActive(true);
     RefreshSpinnerCount();
     if (ui3dSpinnerBlocks* blocks = SpinBlocks()) blocks->ResetCubesSpin();
     // Boosts paid for stay until a run uses them: a reshowing shows them again.
@@ -115,7 +105,7 @@ void uiBoostSpinner::InitUI(bool) {
 void uiBoostSpinner::ShutUIDown(bool) {
     StopRoutine(mSpin);
     mSpin = {};
-    if (Engine::GameObject* row = FindRoot(gameObject()->GetScene(), SPIN_BLOCKS_NAME)) row->SetActive(false);
+    if (Engine::GameObject* row = gameObject()->GetScene().FindRoot(SPIN_BLOCKS_NAME)) row->SetActive(false);
     ReturnPooledDialog(mDialog);
     if (mTextEffect) mTextEffect->ShutUIDown(false);
 }

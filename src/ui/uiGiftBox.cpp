@@ -26,16 +26,6 @@ namespace Frostrun {
 
 using Tinmoth::Toolbox::LocalizationDatabase;
 
-namespace {
-
-// A root object by name, inactive ones included (the 3D stages rest inactive).
-Engine::GameObject* FindRoot(const Engine::Scene& scene, std::string_view name) {
-    for (Engine::GameObject* root : scene.Roots())
-        if (!root->IsDestroyed() && root->Name() == name) return root;
-    return nullptr;
-}
-
-} // namespace
 
 uiGiftBox::uiGiftBox() {
     mRefs.Declare("CoinTextField", CoinTextField);
@@ -88,7 +78,7 @@ void uiGiftBox::FindSources() {
     if (AppMain* app = AppMain::global) SetSources(app->gameWorld(), app->Metrics(), app->GiftMan());
 }
 
-Engine::GameObject* uiGiftBox::Box() const { return FindRoot(gameObject()->GetScene(), GIFT_BOX_3D_NAME); }
+Engine::GameObject* uiGiftBox::Box() const { return gameObject()->GetScene().FindRoot(GIFT_BOX_3D_NAME); }
 
 uiWidgetAnimatedFX* uiGiftBox::Confetti() const {
     Engine::GameObject* canvas = MainCanvas();

@@ -17,11 +17,7 @@ using Frostrun::CameraLookAndFollowPresets;
 
 namespace {
 
-Engine::GameObject* FindRoot(Engine::Scene& scene, std::string_view name) {
-    for (Engine::GameObject* root : scene.Roots())
-        if (root->Name() == name && !root->IsDestroyed()) return root;
-    return nullptr;
-}
+Engine::GameObject* FindRoot(Engine::Scene& scene, std::string_view name) { return scene.FindRoot(name); }
 
 } // namespace
 

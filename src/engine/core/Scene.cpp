@@ -91,6 +91,12 @@ void Scene::Detach(GameObject& object) {
 
 // ---- lookup ----
 
+GameObject* Scene::FindRoot(std::string_view name) const {
+    for (GameObject* root : mRoots)
+        if (!root->IsDestroyed() && root->Name() == name) return root;
+    return nullptr;
+}
+
 GameObject* Scene::Find(std::string_view path) const {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     std::size_t slash = path.find('/');

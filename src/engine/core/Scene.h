@@ -41,6 +41,8 @@ public:
     // ---- lookup (skips objects marked destroyed) ----
     // "Root/Child/Grandchild" from the roots; active objects only.
     GameObject* Find(std::string_view path) const;
+    // The first root of that name, inactive ones included (objects that rest switched off).
+    GameObject* FindRoot(std::string_view name) const;
     // First active object with the tag, roots and children in order.
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
