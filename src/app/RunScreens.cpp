@@ -70,6 +70,10 @@ void RunHudLink::ShowDeathOverlay(bool bShow) {
     else overlay->Hide();
 }
 
+void RunHudLink::TriggerDialogMessage(const std::string& message, const std::string& detail) {
+    if (uiWidgetNPCDialog* bubble = mScreens.SpeechBubble()) bubble->TriggerDialogMessage(message, detail);
+}
+
 void RunHudLink::CancelDialogMessage() {
     if (uiWidgetNPCDialog* bubble = mScreens.SpeechBubble()) bubble->CancelDialogMessage();
 }

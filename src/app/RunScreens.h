@@ -45,6 +45,7 @@ public:
     void PopText(const std::string& text) override;
     void PopCoinText(const std::string& text) override;
     void ShowDeathOverlay(bool bShow) override;
+    void TriggerDialogMessage(const std::string& message, const std::string& detail) override;
     void CancelDialogMessage() override;
     void PlayConfetti() override;
 

@@ -78,6 +78,30 @@ bool CanvasScale(float& scale) {
     return true;
 }
 
+// The jump's spins so far (oldest first) and what the last landing made of its spins.
+Engine::Json DumpTricks(const Avatar* rider) {
+    Engine::Json tricks = Engine::Json::object();
+    Engine::Json sequence = Engine::Json::array();
+    Engine::Json last = Engine::Json::object();
+    if (rider) {
+        const std::vector<TrickDirection> newestFirst = rider->TrickSeq().GetSequenceAsDirections();
+        for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) sequence.push_back(TRICK_DIRECTION_NAMES.Name(*it));
+        const TrickLanding& landing = rider->LastTrickLanding();
+        last = {{"spins", landing.mSpins},   {"clean", landing.bClean},         {"scored", landing.bScored},
+                {"name", landing.mName},     {"points", landing.mPoints},       {"spinPoints", landing.mSpinPoints},
+                {"extraSpins", landing.mExtraSpins}};
+    }
+    tricks["count"] = rider ? rider->TrickSeq().Count() : 0;
+    tricks["value"] = rider ? rider->TrickSeq().FlagValue() : 0u;
+    tricks["sequence"] = std::move(sequence);
+    tricks["spinning"] = rider && rider->CheckStatus(AVATAR_STATE_TRICK);
+    tricks["percent"] = rider && rider->CheckStatus(AVATAR_STATE_TRICK) ? rider->TrickLerp().PercentDone() : 0.0f;
+    tricks["spinPoints"] = rider ? rider->SpinPoints() : 0;
+    tricks["logHops"] = rider ? rider->LogCount() : 0;
+    tricks["lastLanding"] = std::move(last);
+    return tricks;
+}
+
 } // namespace
 
 std::string DumpRun(const AppMain& app) {
@@ -115,6 +139,7 @@ std::string DumpRun(const AppMain& app) {
     else doc["checkpoint"] = nullptr;
     doc["camera"] = world ? world->ActiveCameraPreset() : "";
     doc["bank"] = metrics ? metrics->GetValue<int>(MC::MAIN, "PlayerCoinBank") : 0;
+    doc["tricks"] = DumpTricks(rider);
     return Engine::JsonReader::Dump(doc);
 }
 
@@ -236,7 +261,9 @@ const std::vector<ScriptStepRow>& RunScriptSteps() {
             {"dump run FILE"},
             "write the run as JSON: `run` (the game-over state), `rider` (`flags`, `x`, `y`, `yaw`, `speed`), "
             "`distance`, `score`, `coins`, `lives`, `retries`, `finalChances`, `checkpoint` (`sequence`, `remaining`, "
-            "or null), `camera` (the preset) and `bank` (the coins banked); a relative FILE is inside the data folder",
+            "or null), `camera` (the preset), `bank` (the coins banked) and `tricks` (`sequence` of the jump's spins "
+            "oldest first, `count`, `value`, `spinning`, `percent`, `spinPoints`, `logHops`, `lastLanding` with `spins`, "
+            "`clean`, `scored`, `name`, `points`, `spinPoints`, `extraSpins`); a relative FILE is inside the data folder",
             [](ScriptWords& in, RunDump& a) {
                 a.file = std::string(in.Rest());
                 return !a.file.empty() || in.Fail("dump run needs a file");

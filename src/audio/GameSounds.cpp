@@ -326,6 +326,16 @@ ClipPtr MakeGameOverSting() {
     return ToClip("game_over", rate, b, 0.7f);
 }
 
+// Combo sting: a rising major chord struck together, then its octave.
+ClipPtr MakeComboSting() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.9, rate)), 0.0f);
+    for (int note : {72, 76, 79}) AddPing(b, rate, 0.0, MidiHz(note), 0.35f);
+    for (int note : {84, 88}) AddPing(b, rate, 0.12, MidiHz(note), 0.3f);
+    FadeTail(b, 0.1, rate);
+    return ToClip("combo_sting", rate, b, 0.65f);
+}
+
 // Air spin: a whirl of air that rises and falls twice.
 ClipPtr MakeAirSpin() {
     const int rate = EFFECT_RATE;
@@ -818,6 +828,7 @@ void GameSounds::Register() {
     ClipSynth::Register("scorebar", true, MakeScoreBar);
     ClipSynth::Register("star", false, [] { return MakeArpeggio("star", {84, 91}, 0.05, 0.3, 0.55f); });
     ClipSynth::Register("cheer", false, MakeCheer);
+    ClipSynth::Register("combo_sting", false, MakeComboSting);
 }
 
 } // namespace Frostrun

@@ -17,6 +17,7 @@
 #include "engine/time/Time.h"
 #include "rider/AvatarCharacterModel.h"
 #include "rider/AvatarRunHooks.h"
+#include "rider/PointScale.h"
 #include "rider/SnowPowder.h"
 #include "rider/TrailLine.h"
 #include "rider/TrickSequenceManager.h"
@@ -36,7 +37,8 @@ namespace {
 
 constexpr const char* SOUND_NAMES[] = {"JumpLandingSound", "SnowJumpSound", "SnowCarveSound",
                                        "SmackSound",       "FemaleSmackSound", "GameOverSound",
-                                       "AirSpinSound",     "ConfettiSound",    "SecondChanceSound"};
+                                       "AirSpinSound",     "ConfettiSound",    "SecondChanceSound",
+                                       "ComboStingSound"};
 static_assert(std::size(SOUND_NAMES) == static_cast<std::size_t>(RiderSound::Count));
 
 constexpr const char* STREAK_NAMES[] = {"SpinStreakLeft", "SpinStreakRight", "SpinStreakForward", "SpinStreakBack"};
@@ -131,6 +133,13 @@ void Avatar::Awake() {
     }
     ShowShine(false);
     ShowSpinStreak(-1);
+    mLogCounter.SetScored([this](int points, int n) {
+        AvatarRunHooks* hooks = Hooks();
+        if (!hooks) return;
+        hooks->AddCounter(AvatarCounterSet::WAYPOINT, "Score", points);
+        hooks->AddCounter(AvatarCounterSet::WAYPOINT, "LogHops", n);
+        hooks->ShowRiderPopup(std::to_string(points));
+    });
 }
 
 void Avatar::Start() {
@@ -202,11 +211,18 @@ void Avatar::OnSteeringFollowChange() {
 void Avatar::OnSteeringAngleChange() {
     if (mHooks) SteeringMaxAngle = mHooks->GetTuningValue("Player Steering Max Angle", SteeringMaxAngle);
 }
+// A designer's edit that changes the value wins over the character's own for the session.
 void Avatar::OnJumpHeightUpdate() {
-    if (mHooks) defaultJumpHeight = mHooks->GetTuningValue("Jump Height", defaultJumpHeight);
+    if (!mHooks) return;
+    const float value = mHooks->GetTuningValue("Jump Height", defaultJumpHeight);
+    if (value != defaultJumpHeight) mbJumpHeightTuned = true;
+    defaultJumpHeight = value;
 }
 void Avatar::OnJumpDurationUpdate() {
-    if (mHooks) defaultJumpDuration = mHooks->GetTuningValue("Jump Duration", defaultJumpDuration);
+    if (!mHooks) return;
+    const float value = mHooks->GetTuningValue("Jump Duration", defaultJumpDuration);
+    if (value != defaultJumpDuration) mbJumpDurationTuned = true;
+    defaultJumpDuration = value;
 }
 void Avatar::OnHopHeightUpdate() {
     if (mHooks) maxHopHeight = mHooks->GetTuningValue("Hop Height", maxHopHeight);
@@ -236,6 +252,9 @@ void Avatar::OnPlayerMassUpdated() {
 void Avatar::SetDefaultValues(const GameInit& gameInit) {
     gameInit.GetGameInitValue("DefaultJumpHeight", defaultJumpHeight);
     gameInit.GetGameInitValue("DefaultJumpDuration", defaultJumpDuration);
+    float extraSpinScore = static_cast<float>(TrickScoring::DEFAULT_EXTRA_SPIN_SCORE);
+    gameInit.GetGameInitValue("ExtraSpinScore", extraSpinScore);
+    mExtraSpinScore = static_cast<int>(extraSpinScore);
 }
 
 void Avatar::updateSnowLoopSFXVol(float dB) {
@@ -481,8 +500,9 @@ bool Avatar::IsJumping() const { return IsRoutineRunning(mJumpRoutine); }
 
 void Avatar::Jump(const Vec2& trickDir) {
     const CharAssetInfo* info = mCharacterModel ? &mCharacterModel->CharacterInfo() : nullptr;
-    const float height = info && info->mJumpHeight ? *info->mJumpHeight : defaultJumpHeight;
-    const float duration = info && info->mJumpDuration ? *info->mJumpDuration : defaultJumpDuration;
+    const float height = info && info->mJumpHeight && !mbJumpHeightTuned ? *info->mJumpHeight : defaultJumpHeight;
+    const float duration =
+        info && info->mJumpDuration && !mbJumpDurationTuned ? *info->mJumpDuration : defaultJumpDuration;
     Jump(trickDir, height, duration, true);
 }
 
@@ -540,6 +560,7 @@ void Avatar::EndJumpSequence() {
     }
     mJumpCount = 0;
     onHop = false;
+    mbTakingOff = false;
     PlaySound(RiderSound::JumpLanding);
     SetSnowLoop(true);
     mJumpRoutine = {};
@@ -587,6 +608,7 @@ Engine::Routine Avatar::JumpRoutine(JumpArgs args) {
     currJumpDuration *= ramp.durationMultiply;
 
     const float startHeight = transform().Position().y;
+    mbTakingOff = true;
     bool bEndJump = false;
     float currTime = 0.0f;
     while (!bEndJump) {
@@ -596,6 +618,7 @@ Engine::Routine Avatar::JumpRoutine(JumpArgs args) {
         const bool bTimeless = !(currJumpDuration > 0.0f);
         const float t = bTimeless ? 1.0f : Engine::Clamp01(currTime / currJumpDuration);
         if (t > 0.5f) {
+            mbTakingOff = false;
             Engine::RaycastHit hit;
             if (CastGroundRay(hit) && IsCloseToGround(hit)) bEndJump = true;
         }
@@ -701,6 +724,13 @@ void Avatar::randomAirTrick() {
 }
 
 void Avatar::SetupTrick(const Vec2& swipeDir, float i) {
+    // A spin chained past the input block completes the one before it first: its
+    // ladder points count, and the next spin starts from its finished pose.
+    if (CheckStatus(AVATAR_STATE_TRICK) && !mTrickLerpInfo.TrickDone() &&
+        mTrickLerpInfo.PercentDone() > TrickPercentInputBlock) {
+        const Quat finished = mTrickLerpInfo.Finish();
+        if (Engine::GameObject* gimbal = Gimbal()) gimbal->GetTransform().SetLocalRotation(finished);
+    }
     const bool bSide = std::fabs(swipeDir.x) > std::fabs(swipeDir.y);
     const float duration = bSide ? trickHorizontalSlowest - (trickHorizontalSlowest - trickHorizontalFastest) * i
                                  : trickVerticalSlowest - (trickVerticalSlowest - trickVerticalFastest) * i;
@@ -738,20 +768,39 @@ void Avatar::TrickLerpFinshed() {
     SetAnimInt("trickType", 0);
     ShowSpinStreak(-1);
     RemoveStatus(AVATAR_STATE_TRICK);
-    if (CheckStatus(AVATAR_STATE_ALIVE))
-        if (AvatarRunHooks* hooks = Hooks()) hooks->AddCounter(AvatarCounterSet::WAYPOINT, "Spins", 1);
+    if (!CheckStatus(AVATAR_STATE_ALIVE)) return;
+    AvatarRunHooks* hooks = Hooks();
+    if (!hooks) return;
+    hooks->AddCounter(AvatarCounterSet::WAYPOINT, "Spins", 1);
+    // A spin that ends after the landing has lost its jump: the sequence is empty then.
+    if (mTrickSeq.Count() <= 0) return;
+    const PointScale* ladders = hooks->PointLadders();
+    const int points = ladders ? ladders->GetPointScaleValue(ScoreLadder::LADDER_SPIN, mTrickSeq.Count() - 1) : 0;
+    if (points <= 0) return;
+    mJumpSpinPoints += points;
+    hooks->AddCounter(AvatarCounterSet::WAYPOINT, "Score", points);
+    hooks->ShowRiderPopup(std::to_string(points));
 }
 
 void Avatar::CheckTrickSequence() {
     AvatarRunHooks* hooks = Hooks();
-    const TrickSequenceManager* list = hooks ? hooks->TrickList() : nullptr;
-    TrickMetaData trick;
-    if (mTrickSeq.Count() > 0 && CheckStatus(AVATAR_STATE_ALIVE) && list && list->LookupTrick(mTrickSeq, trick)) {
-        const int score = static_cast<int>(trick.mScore);
-        hooks->AddCounter(AvatarCounterSet::WAYPOINT, "Score", score);
-        hooks->ShowRiderPopup(std::to_string(score));
+    const bool bAlive = CheckStatus(AVATAR_STATE_ALIVE);
+    const TrickSequenceManager* list = hooks && bAlive ? hooks->TrickList() : nullptr;
+    const TrickBoost boost = hooks ? hooks->CurrentTrickBoost() : TrickBoost{};
+    TrickLanding landing = TrickScoring::CleanLanding(mTrickSeq, list, boost, mExtraSpinScore);
+    landing.mSpinPoints = mJumpSpinPoints;
+    if (landing.bScored && hooks) {
+        const std::string points = std::to_string(landing.mPoints);
+        if (landing.mMessageKey.empty()) hooks->ShowRiderPopup(points);
+        else hooks->ShowSpeechBubble(hooks->GetLocString(landing.mMessageKey),
+                                     hooks->GetLocString("ui_score_label") + " " + points);
+        hooks->ShowPopup(hooks->GetLocString(landing.mName), HudTextStyle::PopupPerfect, 1.5f);
+        hooks->AddCounter(AvatarCounterSet::WAYPOINT, "Score", landing.mPoints);
+        PlaySound(RiderSound::ComboSting);
     }
+    if (landing.mSpins > 0) mLastLanding = landing;
     mTrickSeq.Clear();
+    mJumpSpinPoints = 0;
 }
 
 // ---- contacts ---------------------------------------------------------------
@@ -778,7 +827,8 @@ void Avatar::OnTriggerEnter(Engine::Collider& c) {
     } else if (o.CompareTag("LogBounce")) {
         if (!bAlive) return;
         if (auto* source = o.GetComponent<Engine::AudioSource>()) source->Play();
-        ++mLogCounter;
+        mLogCounter.SetLadder(hooks ? hooks->PointLadders() : nullptr);
+        mLogCounter.Add(1);
         Hop();
     } else if (o.CompareTag("Bounce")) {
         if (bAlive) Hop();
@@ -821,9 +871,11 @@ void Avatar::OnCollisionEnter(const Engine::Collision& collision) {
     if (o->CompareTag("TreadmillPlane") || o->CompareTag("Rideable")) {
         const float y = transform().Position().y;
         if (y < 0.0f) transform().Translate(Vec3(0.0f, -y, 0.0f), Engine::Space::Self);
-        mLogCounter = 0;
+        mLogCounter.Reset();
         if (Engine::GameObject* gimbal = Gimbal()) gimbal->GetTransform().SetLocalPosition(Vec3(0, AVATAR_GROUND_BUFFER, 0));
-        JudgeLanding();
+        // The snow touched while a jump still rises is the one it left: a trick begun on
+        // the ground would be judged, and scored, before it had turned at all.
+        if (!mbTakingOff) JudgeLanding();
         return;
     }
     bool bLethal = false;
@@ -854,6 +906,7 @@ void Avatar::LethalContact(Engine::GameObject& o, bool bLethal) {
 void Avatar::JudgeLanding() {
     if (!CheckStatus(AVATAR_STATE_ALIVE)) {
         mTrickSeq.Clear(); // a dying rider scores nothing
+        mJumpSpinPoints = 0;
         return;
     }
     Vec3 e;
@@ -861,10 +914,15 @@ void Avatar::JudgeLanding() {
     const float pitch = Normalise(e.x);
     const float yaw = Normalise(e.y);
     if (std::fabs(pitch) > LandingTolerances.x || std::fabs(yaw) > LandingTolerances.y) {
-        if (mTrickSeq.Count() >= 1)
+        if (mTrickSeq.Count() >= 1) {
             if (AvatarRunHooks* hooks = Hooks())
                 hooks->ShowPopup(hooks->GetLocString("ui_popup_bad_landing"), HudTextStyle::PopupBad, 1.5f);
+            mLastLanding = TrickLanding();
+            mLastLanding.mSpins = mTrickSeq.Count();
+            mLastLanding.mSpinPoints = mJumpSpinPoints;
+        }
         mTrickSeq.Clear();
+        mJumpSpinPoints = 0;
         return;
     }
     CheckTrickSequence();
@@ -906,6 +964,7 @@ void Avatar::KillPlayerSetup(GameOverStates state, DeathCollisionType deathType)
     StopAllRoutines();
     mJumpRoutine = {};
     mGroundRoutine = {};
+    mbTakingOff = false;
     // A stale count would turn every jump after it into an air trick.
     mJumpCount = 0;
     onHop = false;
@@ -950,6 +1009,7 @@ void Avatar::ResetAvatar(const Vec3& pos) {
     StopJump();
     StopAllRoutines();
     mJumpRoutine = {};
+    mbTakingOff = false;
     mJumpCount = 0;
     if (Engine::RigidBody* body = Body()) body->SetKinematic(false);
     if (mHooks) mHooks->ShowDeathOverlay(false);
@@ -966,6 +1026,7 @@ void Avatar::ResetAvatar(const Vec3& pos) {
     SetStatus(AVATAR_STATE_ALIVE);
     SetSnowLoop(false);
     mTrickSeq.Clear();
+    mJumpSpinPoints = 0;
     mTrickLerpInfo = TrickLerpInfo();
     for (TrailLine* trail : mTrails) trail->Reset();
     // Started once the rider stands where it restarts: its first look at the ground is from there.
@@ -985,10 +1046,14 @@ void Avatar::Reset() {
     mJumpCount = 0;
     mLongJump = 0.0f;
     if (AvatarRunHooks* hooks = Hooks()) hooks->ResetRunCounters();
-    mLogCounter = 0;
+    mLogCounter.Reset();
+    mJumpSpinPoints = 0;
+    mLastLanding = TrickLanding();
 }
 
 void Avatar::StartAvatar() {
+    // A run starts counting log hops from nothing, whatever the countdown's ride left.
+    mLogCounter.Reset();
     SetSnowLoop(true);
     mbFullBreaks = false;
 }

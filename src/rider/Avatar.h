@@ -21,6 +21,8 @@
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "rider/GameOverStates.h"
+#include "rider/TrickCounter.h"
+#include "rider/TrickLanding.h"
 #include "rider/TrickLerpInfo.h"
 #include "rider/TrickSequence.h"
 #include "track/DeathCollision.h"
@@ -46,7 +48,7 @@ inline constexpr AvatarState AVATAR_STATE_TRICK = 4;  // a trick spin runs
 
 // The rider's sound sources: child objects of these names carrying an AudioSource.
 enum class RiderSound {
-    JumpLanding, SnowJump, SnowCarve, Smack, FemaleSmack, GameOver, AirSpin, Confetti, SecondChance, Count
+    JumpLanding, SnowJump, SnowCarve, Smack, FemaleSmack, GameOver, AirSpin, Confetti, SecondChance, ComboSting, Count
 };
 
 class Avatar : public Engine::Component {
@@ -84,7 +86,7 @@ public:
     // Registers every tunable under its tuning name with its current value; the
     // application calls it at start-up (Start does it too when the hooks are set).
     void RegisterTuning();
-    // The game-init values "DefaultJumpHeight" and "DefaultJumpDuration", after each data load.
+    // The game-init values "DefaultJumpHeight", "DefaultJumpDuration" and "ExtraSpinScore", after each data load.
     void SetDefaultValues(const GameInit& gameInit);
     void SeedTrickRandom(std::uint32_t seed) { mTrickRandom.seed(seed); }
 
@@ -156,9 +158,14 @@ public:
     int JumpCount() const { return mJumpCount; }
     bool OnHop() const { return onHop; }
     float LongJump() const { return mLongJump; }
-    int LogCount() const { return mLogCounter; }
+    int LogCount() const { return mLogCounter.Value(); }
     const TrickSequence& TrickSeq() const { return mTrickSeq; }
     const TrickLerpInfo& TrickLerp() const { return mTrickLerpInfo; }
+    // Spin-ladder points the spins of the jump in the air have earned so far.
+    int SpinPoints() const { return mJumpSpinPoints; }
+    // What the last landing did with its spins (clean or bad, the combination and its points).
+    const TrickLanding& LastTrickLanding() const { return mLastLanding; }
+    int ExtraSpinScore() const { return mExtraSpinScore; }
     float PercentAcceleration() const { return percentAcceleration; }
     float PercentDeceleration() const { return percentDeceleration; }
     bool SnowLoopOn() const { return mbSnowLoopOn; }
@@ -277,11 +284,15 @@ private:
     Engine::RoutineHandle mGroundRoutine;
     int mJumpCount = 0;                           // real jumps since the last landing (hops do not count)
     bool onHop = false;                           // the running routine is a hop
+    bool mbTakingOff = false;                     // a jump routine is in its rising half
     float mLongJump = 0.0f;                       // course distance since take-off
 
     TrickSequence mTrickSeq;
     TrickLerpInfo mTrickLerpInfo;
-    int mLogCounter = 0;                          // log bounces since the last ground contact
+    LogCounter mLogCounter;                       // log bounces since the last ground contact
+    int mJumpSpinPoints = 0;                      // spin-ladder points of the spins since the last landing
+    TrickLanding mLastLanding;                    // the last landing's trick result
+    int mExtraSpinScore = TrickScoring::DEFAULT_EXTRA_SPIN_SCORE; // points per spin beyond four
     std::minstd_rand mTrickRandom{0x5EEDu};
 
     Engine::GameObjectId mTrigObject;             // object of the last trigger-entry report; null: none
@@ -293,6 +304,8 @@ private:
     bool mbAnimOnTrick = false;
     bool mbAnimCarving = false;
     float mPlayerMass = 1.0f;                     // kilograms, when there is no rigid body
+    bool mbJumpHeightTuned = false;               // the tuning screen changed "Jump Height": it beats the character's
+    bool mbJumpDurationTuned = false;             // the same for "Jump Duration"
 };
 
 } // namespace Frostrun

@@ -10,6 +10,7 @@
 
 #include "rider/GameOverStates.h"
 #include "rider/HudTextStyle.h"
+#include "rider/TrickBoost.h"
 #include "track/DeathCollision.h"
 #include "track/Ramp.h"
 
@@ -17,6 +18,7 @@ namespace Engine { class GameObject; }
 
 namespace Frostrun {
 
+class PointScale;
 class TrickSequenceManager;
 
 // The run's counter sets (the metrics store's MAIN and WAYPOINT).
@@ -73,6 +75,14 @@ public:
     virtual float GetTuningValue(std::string_view name, float fallback) const = 0;
     // The loaded trick list that landed combinations are looked up in; null when none.
     virtual const TrickSequenceManager* TrickList() const = 0;
+
+    // ---- tricks ----
+    // The loaded point ladders (spin and log-hop points); null when none.
+    virtual const PointScale* PointLadders() const = 0;
+    // The trick boosts active now (multiplier 1 and bonus 0 when none is).
+    virtual TrickBoost CurrentTrickBoost() const = 0;
+    // The HUD's speech bubble: a cheer and a detail line, both already localized.
+    virtual void ShowSpeechBubble(const std::string& message, const std::string& detail) = 0;
 };
 
 } // namespace Frostrun

@@ -23,6 +23,8 @@ public:
     // The gimbal's rotation at currTime (game seconds). Reaching the end notifies once;
     // a zero duration is at its end at once.
     Engine::Quat UpdateTrick(double currTime);
+    // Jumps to the end: the finished rotation, notifying as reaching it does.
+    Engine::Quat Finish() { return UpdateTrick(mStartTime + static_cast<double>(mDuration) + 1.0); }
 
     float PercentDone() const { return mPercentDone; } // eased, 0..1
     float Percent() const { return mPercentDone; }

@@ -48,4 +48,18 @@ bool TrickSequenceManager::LookupTrick(const TrickSequence& trickDir, TrickMetaD
     return true;
 }
 
+TrickScore TrickSequenceManager::GetTrickScore(const TrickMetaData& trick, int spinCount, const TrickBoost& boost,
+                                               int extraSpinScore) {
+    TrickScore score;
+    score.mFinalScore = trick.mScore + boost.mAdd;
+    if (spinCount > 1) {
+        score.mExtraSpins = spinCount > MAX_TRICK_SPIN ? spinCount - MAX_TRICK_SPIN : 0;
+        score.mExtraSpinScore = score.mExtraSpins * extraSpinScore;
+        score.mFinalScore += static_cast<float>(score.mExtraSpinScore);
+    }
+    score.mFinalScore *= boost.mMultiply;
+    score.mExtraSpinScore = static_cast<int>(static_cast<float>(score.mExtraSpinScore) * boost.mMultiply);
+    return score;
+}
+
 } // namespace Frostrun

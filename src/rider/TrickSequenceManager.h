@@ -7,10 +7,18 @@
 #include <map>
 
 #include "engine/resources/Json.h"
+#include "rider/TrickBoost.h"
 #include "rider/TrickMetaData.h"
 #include "rider/TrickSequence.h"
 
 namespace Frostrun {
+
+// A combination's points: the final score holds the extra-spin points too.
+struct TrickScore {
+    float mFinalScore = 0.0f; // (score + flat boost + extra-spin points) x multiplier
+    int mExtraSpins = 0;      // spins beyond MAX_TRICK_SPIN
+    int mExtraSpinScore = 0;  // the extra-spin points inside mFinalScore, x multiplier
+};
 
 class TrickSequenceManager {
 public:
@@ -25,6 +33,11 @@ public:
 
     // Looks up the sequence value masked to its last four spins.
     bool LookupTrick(const TrickSequence& trickDir, TrickMetaData& trickData) const;
+
+    // Score + boost.mAdd; from two spins on, extraSpinScore per spin beyond four
+    // is added; everything is multiplied by boost.mMultiply.
+    static TrickScore GetTrickScore(const TrickMetaData& trick, int spinCount, const TrickBoost& boost,
+                                    int extraSpinScore);
 
     const std::map<std::uint32_t, TrickMetaData>& TrickList() const { return mTrickList; }
 

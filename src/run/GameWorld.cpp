@@ -694,4 +694,15 @@ const TrickSequenceManager* GameWorld::TrickList() const {
     return metrics ? &metrics->TrickList() : nullptr;
 }
 
+const PointScale* GameWorld::PointLadders() const {
+    const GameMetrics* metrics = Metrics();
+    return metrics ? &metrics->PointLadders() : nullptr;
+}
+
+TrickBoost GameWorld::CurrentTrickBoost() const { return mTrickBoostSource ? mTrickBoostSource() : TrickBoost{}; }
+
+void GameWorld::ShowSpeechBubble(const std::string& message, const std::string& detail) {
+    if (mHud) mHud->TriggerDialogMessage(message, detail);
+}
+
 } // namespace Frostrun

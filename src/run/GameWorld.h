@@ -165,6 +165,13 @@ public:
     void AddTuningValue(std::string_view name, float initialValue, std::function<void()> onChange) override;
     float GetTuningValue(std::string_view name, float fallback) const override;
     const TrickSequenceManager* TrickList() const override;
+    const PointScale* PointLadders() const override;
+    TrickBoost CurrentTrickBoost() const override;
+    void ShowSpeechBubble(const std::string& message, const std::string& detail) override;
+
+    // Where the trick boosts are read (the run's status effects); none: no boost.
+    using TrickBoostSource = std::function<TrickBoost()>;
+    void SetTrickBoostSource(TrickBoostSource source) { mTrickBoostSource = std::move(source); }
 
     // Scene values.
     std::string FrontCameraName = "FrontCamera";
@@ -220,6 +227,7 @@ private:
     Engine::GameObjectId mFrontCamera;
     Engine::GameObjectId mBackCamera;
     RunHud* mHud = nullptr;
+    TrickBoostSource mTrickBoostSource; // empty: no trick boost is active
     std::unordered_map<std::string, Engine::AudioSource*> AudioSources; // clip name -> source on this object
 };
 

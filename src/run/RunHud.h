@@ -30,6 +30,8 @@ public:
     virtual void PopText(const std::string& text) = 0;
     virtual void PopCoinText(const std::string& text) = 0;
     virtual void ShowDeathOverlay(bool bShow) = 0;
+    // The speech bubble with a name line (empty hides it) and a score line.
+    virtual void TriggerDialogMessage(const std::string& message, const std::string& detail) = 0;
     virtual void CancelDialogMessage() = 0;
     virtual void PlayConfetti() = 0;
 };

@@ -117,6 +117,7 @@ TEST_F(GameSounds, CatalogueHoldsTheGamesSounds) {
         {"fruit", false},         {"point", false},          {"powerup", false},        {"smash", false},
         {"bounce", false},        {"snow_carve", false},     {"smack", false},          {"smack_female", false},
         {"game_over", false},     {"air_spin", false},       {"confetti", false},       {"second_chance", false},
+        {"combo_sting", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -30,6 +30,7 @@
 #include "rider/Avatar.h"
 #include "rider/AvatarCharacterModel.h"
 #include "rider/AvatarRunHooks.h"
+#include "rider/PointScale.h"
 #include "rider/TrickSequenceManager.h"
 #include "track/DeathCollision.h"
 #include "track/InfiniteTreadmill.h"
@@ -108,6 +109,11 @@ public:
         return it == tuning.end() ? fallback : it->second.value;
     }
     const Frostrun::TrickSequenceManager* TrickList() const override { return &trickList; }
+    const Frostrun::PointScale* PointLadders() const override { return &ladders; }
+    Frostrun::TrickBoost CurrentTrickBoost() const override { return trickBoost; }
+    void ShowSpeechBubble(const std::string& message, const std::string& detail) override {
+        bubbles.push_back({message, detail});
+    }
 
     // The tuning screen's edit.
     void EditTuning(const std::string& name, float value) {
@@ -131,6 +137,12 @@ public:
     std::vector<std::string> riderPopups;
     std::map<std::string, Tuning> tuning;
     Frostrun::TrickSequenceManager trickList;
+    Frostrun::PointScale ladders;     // empty: spins and log hops earn no ladder points
+    Frostrun::TrickBoost trickBoost;  // none active unless a case sets one
+    struct Bubble {
+        std::string message, detail;
+    };
+    std::vector<Bubble> bubbles;
     int resetCounters = 0;
     int confetti = 0;
 
