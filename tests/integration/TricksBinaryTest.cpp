@@ -1,6 +1,7 @@
 // Tricks through the real binary, as a player does them: two spins from the
 // trick buttons in one long jump earn the spin ladder's points and, landed
-// cleanly, the named combination's; landed mid-spin, nothing for the combination.
+// cleanly, the named combination's; landed mid-spin, nothing for the combination. A tap in the
+// air spins a random trick.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -87,6 +88,24 @@ TEST_F(TricksThroughTheBinary, TwoSpinsInOneJumpScoreTheLadderAndTheCombinationO
         EXPECT_EQ(after["tricks"]["count"], 0) << "the landing empties the sequence";
         EXPECT_EQ(after["score"].get<int>() - before["score"].get<int>(), c.spinPoints + c.comboPoints);
     }
+}
+
+TEST_F(TricksThroughTheBinary, ATapInTheAirSpinsARandomTrickInsteadOfJumpingAgain) {
+    const std::string script = "level 1 2\nwait-state Game 10\nwait 3.5\ntuning set Jump Duration 2.5\n"
+                               "tap 960 700\nframes 20\ndump run first.json\n"
+                               "tap 960 700\nframes 2\ndump run second.json\nquit\n";
+    std::string output;
+    if (!Ride("tap", script, &output)) return;
+    const Engine::Json first = Dump("first.json");
+    const Engine::Json second = Dump("second.json");
+    EXPECT_EQ(first["rider"]["flags"], Engine::Json::array({"ALIVE", "IN_AIR"})) << "the first tap jumps";
+    EXPECT_EQ(first["tricks"]["count"], 0);
+    EXPECT_EQ(second["tricks"]["count"], 1) << second.dump();
+    EXPECT_EQ(second["tricks"]["spinning"], true);
+    ASSERT_EQ(second["tricks"]["sequence"].size(), 1u);
+    const std::string spin = second["tricks"]["sequence"][0].get<std::string>();
+    EXPECT_TRUE(spin == "LEFT" || spin == "RIGHT" || spin == "UP" || spin == "DOWN") << spin;
+    EXPECT_GT(second["rider"]["y"].get<float>(), first["rider"]["y"].get<float>()) << "still the first jump, rising";
 }
 
 } // namespace
