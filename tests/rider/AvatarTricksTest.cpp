@@ -158,3 +158,29 @@ TEST_F(RiderDoingTricks, LogHopsClimbTheirLadderUntilTheGroundAndEveryRunStartsA
 }
 
 } // namespace
+
+namespace {
+
+// Long jumps are how a designer tries tricks out: the tuning screen's jump
+// duration, once changed, wins over the character's own.
+TEST_F(RiderOnCourse, AnEditedJumpDurationBeatsTheCharactersOwn) {
+    Frostrun::CharAssetInfo info = mModel->CharacterInfo();
+    info.mJumpDuration = 0.5f;
+    mModel->SetCharacterInfo(info);
+    ASSERT_EQ(mHooks.tuning.count("Jump Duration"), 1u);
+    auto framesInTheAir = [this] {
+        mAvatar->Jump(Engine::Vec2());
+        int n = 0;
+        for (; mAvatar->IsJumping() && n < 600; ++n) Frames(1);
+        Frames(2);
+        return n;
+    };
+    const int own = framesInTheAir();
+    EXPECT_NEAR(own, 30, 3) << "the character's 0.5 s";
+    mHooks.EditTuning("Jump Duration", mAvatar->defaultJumpDuration); // saved file with the same value
+    EXPECT_NEAR(framesInTheAir(), own, 1) << "an unchanged value keeps the character's";
+    mHooks.EditTuning("Jump Duration", 1.5f);
+    EXPECT_NEAR(framesInTheAir(), 90, 3);
+}
+
+} // namespace
