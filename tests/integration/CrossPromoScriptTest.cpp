@@ -142,3 +142,30 @@ expect state CharSelect
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("script: 5 passed, 0 failed"), std::string::npos) << r.output;
 }
+
+TEST_F(HeadlessRun, AFinishedLevelLeadsToTheCrossPromotionOnlyAfterEnoughLevels) {
+    struct Case {
+        const char* name;
+        int count;       // "PlayCrossPromoCount" when the level ends
+        int rated;       // "GameRated": 1 rated (no prompt), 0 not yet
+        const char* then; // the state after the level-complete screen
+    } cases[] = {
+        {"three levels, rated", 3, 1, "Ad"},
+        {"two levels, rated", 2, 1, "CharSelect"},
+        {"three levels, rating due first", 3, 0, "RateGame"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = Run(std::string(R"(command Select
+command New
+frames 5
+command Done
+expect state LevelComplete
+set metric MAIN RateSessionsWon 100
+)") + "set metric MAIN PlayCrossPromoCount " + std::to_string(c.count) + "\nset metric MAIN GameRated " +
+                          std::to_string(c.rated) + "\ncommand Back\nexpect state " + c.then + "\n");
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("script: 2 passed, 0 failed"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("Cross-promotion shown") != std::string::npos, std::string(c.then) == "Ad") << r.output;
+    }
+}
