@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiRawImage.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "platform/UrlOpener.h"
 #include "run/GameMetrics.h"
@@ -41,6 +42,21 @@ void uiCrossPromo::Awake() {
     if (btnPostpone) btnPostpone->AddClickListener([this] { cbPostpone(); });
     if (btnLaunch) btnLaunch->AddClickListener([this] { cbLaunch(); });
     DisplayLoadingSpinner(false);
+}
+
+void uiCrossPromo::OnEnable() {
+    Engine::UiSystem* ui = Engine::UiSystem::Current();
+    if (!ui || mBackListener != 0) return;
+    mBackListener = ui->Events().AddBackListener([this] {
+        cbPostpone();
+        return true;
+    });
+}
+
+void uiCrossPromo::OnDisable() {
+    Engine::UiSystem* ui = Engine::UiSystem::Current();
+    if (ui && mBackListener != 0) ui->Events().RemoveBackListener(mBackListener);
+    mBackListener = 0;
 }
 
 void uiCrossPromo::Update() {

@@ -38,7 +38,10 @@ public:
     uiCrossPromo();
     void ReadFields(const Engine::Json& fields) override;
     void Awake() override;
-    void Update() override; // turns the busy indicator
+    void Update() override; // pulses the busy indicator
+    // The back key answers "later" while the screen is up.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // ---- screen hooks ----
     void InitUI(bool bSetActive) override;    // reads the cached file and shows its promotion
@@ -86,6 +89,7 @@ private:
     int mShowPromoId = 0;   // the id the data asks for
     int mShownPromoId = -1; // the id on screen; -1 before the first
     Engine::RoutineHandle mDownload;
+    int mBackListener = 0; // 0: none registered
 };
 
 } // namespace Frostrun

@@ -169,3 +169,24 @@ set metric MAIN RateSessionsWon 100
         EXPECT_EQ(r.output.find("Cross-promotion shown") != std::string::npos, std::string(c.then) == "Ad") << r.output;
     }
 }
+
+TEST_F(HeadlessRun, EveryWayOffTheCrossPromotionResetsItsCountAndOnlyLaunchOpens) {
+    struct Case {
+        const char* name;
+        const char* action;
+        bool bOpens;
+    } cases[] = {
+        {"later", "click UICanvas/CrossPromo/Panel/ButtonLater", false},
+        {"cancel", "click UICanvas/CrossPromo/Panel/ButtonCancel", false},
+        {"the back key", "back", false},
+        {"launch", "click UICanvas/CrossPromo/Panel/ButtonLaunch", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = Run(std::string(OPEN_PROMOTION) + c.action +
+                          "\nframes 2\nexpect state CharSelect\nexpect metric MAIN PlayCrossPromoCount = 0\n");
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("script: 5 passed, 0 failed"), std::string::npos) << r.output;
+        EXPECT_EQ(OpenedAddresses(r.output).size(), c.bOpens ? 1u : 0u) << r.output;
+    }
+}
