@@ -161,6 +161,8 @@ bool uiCrossPromo::IsBusy() const { return busyIndicator && busyIndicator->Activ
 
 void uiCrossPromo::DisplayLoadingSpinner(bool bShow) {
     if (busyIndicator) busyIndicator->SetActive(bShow);
+    // While a picture loads, the place holds the indicator alone.
+    if (bShow && defaultArt) defaultArt->SetActive(false);
 }
 
 Engine::Routine uiCrossPromo::DownloadAndShowPromo(std::string text) {
