@@ -9,6 +9,8 @@
 #include "content/ObjectPool.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/host/Host.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
@@ -72,6 +74,12 @@ void AppMain::ReadFields(const Engine::Json& fields) {
 Platform::PreferenceStore* AppMain::Prefs() const { return AppServices::Current().prefs; }
 Platform::DataFolder* AppMain::Data() const { return AppServices::Current().dataFolder; }
 Platform::UrlOpener* AppMain::UrlOpener() const { return AppServices::Current().urlOpener; }
+Platform::Sharing* AppMain::Sharing() const { return AppServices::Current().sharing; }
+bool AppMain::CaptureFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    Engine::Runtime* runtime = AppServices::Current().runtime;
+    Engine::Host* host = runtime ? runtime->GetHost() : nullptr;
+    return host && host->CaptureFrame(rgba, width, height);
+}
 
 // ---------------------------------------------------------------------------
 // Creation and start-up

@@ -5,11 +5,13 @@
 // GameDataLoader; the state machine is in AppMainStates.cpp, tuning in AppMainTuning.cpp.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "audio/sfxMusicController.h"
 #include "engine/core/Component.h"
@@ -47,7 +49,7 @@ class RunScreens;
 class SimpleGameTimer;
 class SoundBank;
 class TuningManager;
-namespace Platform { class DataFolder; class HttpClient; class PreferenceStore; class UrlOpener; }
+namespace Platform { class DataFolder; class HttpClient; class PreferenceStore; class Sharing; class UrlOpener; }
 
 class AppMain : public Engine::Component {
 public:
@@ -115,6 +117,9 @@ public:
     void ResetGameData();
     // The system's address opener of the current services; null when addresses are not opened.
     Platform::UrlOpener* UrlOpener() const;
+    Platform::Sharing* Sharing() const; // null: nothing to share with
+    // The frame drawn last, read back (rows top to bottom); false where the host cannot.
+    bool CaptureFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 
     // --- run hand-off -------------------------------------------------------------
     void PauseGame(bool bPaused);

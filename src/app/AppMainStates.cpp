@@ -23,6 +23,7 @@
 #include "ui/uiCharacterSelect.h"
 #include "ui/uiControlOptions.h"
 #include "ui/uiCredits.h"
+#include "ui/uiCrossPromo.h"
 #include "ui/uiDebug.h"
 #include "ui/uiLanguageOptions.h"
 #include "ui/uiMainMenu.h"
@@ -415,7 +416,11 @@ void AppMain::cbGift() {
 }
 void AppMain::cbViewGiftAd() { PauseGame(true); }
 void AppMain::cbViewRewardAd() { PauseGame(true); }
-void AppMain::cbViewCrossPromoAd() { PauseGame(true); }
+void AppMain::cbViewCrossPromoAd() {
+    PauseGame(true);
+    if (RunScreens* screens = Screens()) ShowScreen(screens->LevelComplete(), false);
+    ShowMenuScreen(FindScreen<uiCrossPromo>());
+}
 
 // Out of a run into the menus: the course goes back to the pool, the run
 // controller stops, and the HUD and its countdown are gone.
@@ -478,7 +483,8 @@ bool AppMain::HasScreenFor(State state) const {
     case State::BoostSpinner: return FindScreen<uiBoostSpinner>() != nullptr;
     case State::LevelSelect: return FindScreen<uiLevelSelect>() != nullptr;
     case State::Gift: return FindScreen<uiGiftBox>() != nullptr;
-    default: return false; // the advert and cross-promotion screens come with the services
+    case State::Ad: return FindScreen<uiCrossPromo>() != nullptr;
+    default: return false; // the advert screen comes with the advert service
     }
 }
 
@@ -486,7 +492,8 @@ bool AppMain::HasScreenFor(State state) const {
 void AppMain::ShowMenuScreen(uiBASE* screen) {
     uiBASE* menus[] = {FindScreen<uiMainMenu>(),    FindScreen<uiScreenGameOptions>(), FindScreen<uiLanguageOptions>(),
                        FindScreen<uiCredits>(),     FindScreen<uiControlOptions>(),    FindScreen<uiCharacterSelect>(),
-                       FindScreen<uiBoostSpinner>(), FindScreen<uiLevelSelect>(),     FindScreen<uiGiftBox>()};
+                       FindScreen<uiBoostSpinner>(), FindScreen<uiLevelSelect>(),     FindScreen<uiGiftBox>(),
+                       FindScreen<uiCrossPromo>()};
     for (uiBASE* menu : menus)
         if (menu && menu != screen && menu->gameObject()->ActiveSelf()) ShowScreen(menu, false);
     if (uiRateGame* rate = FindScreen<uiRateGame>()) rate->gameObject()->SetActive(false);

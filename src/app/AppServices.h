@@ -16,6 +16,7 @@ class DataFolder;
 class HttpClient;
 class LocalNotifications;
 class PreferenceStore;
+class Sharing;
 class UrlOpener;
 class WallClock;
 } // namespace Platform
@@ -29,6 +30,7 @@ struct AppServices {
     Platform::LocalNotifications* notifications = nullptr; // null: nothing is scheduled, as on Android
     Platform::UrlOpener* urlOpener = nullptr;              // null: addresses are not opened
     const Platform::WallClock* clock = nullptr;            // null: the system clock
+    Platform::Sharing* sharing = nullptr;                  // null: no share button
     std::optional<uint32_t> seed; // --seed: deterministic randomness
     std::string serverUrl;        // --server: game-data server base; empty = the built-in default
     std::string probeUrl;         // --probe-url: connectivity probe; empty = the server base

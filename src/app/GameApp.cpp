@@ -44,6 +44,7 @@
 #include "platform/DeviceInfo.h"
 #include "platform/DiskDataFolder.h"
 #include "platform/JsonPreferenceStore.h"
+#include "platform/Sharing.h"
 #include "platform/UrlOpener.h"
 #include "platform/WallClock.h"
 #include "progression/GameMap.h"
@@ -160,6 +161,10 @@ public:
         if (!mWindow) mRenderer.Render(&mRuntime.GetScene(), mWidth, mHeight);
     }
     bool IsHeadless() const override { return mWindow == nullptr; }
+    bool CaptureFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) override {
+        DrawFrame();
+        return mRenderer.ReadFrame(rgba, width, height);
+    }
 
 private:
     Engine::Runtime& mRuntime;
@@ -264,7 +269,10 @@ int GameApp::Run(const CommandLine& options) {
     Platform::JsonPreferenceStore prefs(dataFolder);
     Platform::CurlHttpClient http(Platform::CurlHttpClient::Settings::WithTotalTimeout(options.netTimeoutSeconds));
     Platform::DesktopNotifications notifications;
-    Platform::SdlUrlOpener urlOpener;
+    Platform::SdlUrlOpener systemUrlOpener;
+    // Headless runs record the addresses and open nothing.
+    Platform::RecordedUrlOpener urlOpener(options.bHeadless ? nullptr : &systemUrlOpener);
+    Platform::DesktopSharing sharing(dataFolder, !options.bHeadless);
     Platform::SystemWallClock clock;
 
     // Sound: the mixer device in a window (silent, with one log line, when there
@@ -329,6 +337,7 @@ int GameApp::Run(const CommandLine& options) {
                                             .notifications = &notifications,
                                             .urlOpener = &urlOpener,
                                             .clock = &clock,
+                                            .sharing = &sharing,
                                             .seed = options.seed,
                                             .serverUrl = options.serverUrl,
                                             .probeUrl = options.probeUrl,

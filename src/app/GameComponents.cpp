@@ -26,6 +26,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiGridLayout.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiInputField.h"
 #include "engine/ui/UiScrollRect.h"
 #include "engine/ui/UiSlider.h"
@@ -104,6 +105,7 @@
 #include "ui/uiCredits.h"
 #include "ui/uiControlOptions.h"
 #include "ui/uiRateGame.h"
+#include "ui/uiCrossPromo.h"
 #include "ui/uiWidgetCountdown.h"
 #include "ui/uiWidgetNPCDialog.h"
 #include "ui/uiWidgetScorePopup.h"
@@ -160,6 +162,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Engine::Canvas>("Canvas");
     ComponentRegistry::Register<Engine::RectTransform>("RectTransform");
     ComponentRegistry::Register<Engine::UiImage>("UiImage");
+    ComponentRegistry::Register<Engine::UiRawImage>("UiRawImage");
     ComponentRegistry::Register<Engine::UiText>("UiText");
     ComponentRegistry::Register<Engine::UiButton>("UiButton");
     ComponentRegistry::Register<Engine::UiToggle>("UiToggle");
@@ -239,6 +242,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<uiCredits>("uiCredits");
     ComponentRegistry::Register<uiControlOptions>("uiControlOptions");
     ComponentRegistry::Register<uiRateGame>("uiRateGame");
+    ComponentRegistry::Register<uiCrossPromo>("uiCrossPromo");
     // level select
     ComponentRegistry::Register<uiLevelSelect>("uiLevelSelect");
     ComponentRegistry::Register<uiWidgetMapWaypoint>("uiWidgetMapWaypoint");

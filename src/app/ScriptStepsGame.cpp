@@ -1,5 +1,7 @@
 // Script steps on the game: screen commands, tuning edits, and checks of the
 // screen state, preferences, localized texts, data files, metrics and scores.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +12,7 @@
 #include "app/TuningManager.h"
 #include "platform/DataFolder.h"
 #include "platform/PreferenceStore.h"
+#include "platform/UrlOpener.h"
 #include "run/GameMetrics.h"
 #include "run/HighScoreManager.h"
 #include "track/InfiniteTreadmill.h"
@@ -48,6 +51,11 @@ struct LevelChoice {
 };
 struct CourseSpeed { float units = 0; };
 struct CourseDump { std::string file; };
+struct OpenedUrl { std::string text; };
+struct LogWait {
+    double seconds = 0; // real time
+    std::string text;
+};
 struct HighScoreCheck {
     int world = 0, level = 0;
     int64_t score = 0;
@@ -291,6 +299,51 @@ const std::vector<ScriptStepRow>& GameScriptSteps() {
                 c.Check(actual == a.score, "expected high score " + std::to_string(a.score) + " for world " +
                                                std::to_string(a.world) + " level " + std::to_string(a.level) +
                                                ", got " + std::to_string(actual));
+            }),
+        StepRow<LogWait>(
+            {"wait-log SECONDS TEXT"},
+            "run frames until some log line contains TEXT; fail when SECONDS of real time pass first (for "
+            "downloads, which do not follow the frame clock)",
+            [](ScriptWords& in, LogWait& a) {
+                if (!in.Number(a.seconds) || a.seconds <= 0) return in.Fail("wait-log needs seconds above 0, then a text");
+                a.text = std::string(in.Rest());
+                return !a.text.empty() || in.Fail("wait-log needs seconds above 0, then a text");
+            },
+            [](ScriptContext& c, const LogWait& a) {
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(a.seconds);
+                // The context outlives this call only as a copy: it refers to the runner and the runtime.
+                c.WaitUntil(
+                    [context = c, a, deadline]() mutable {
+                        const std::vector<std::string>& lines = context.LogLines();
+                        if (std::any_of(lines.begin(), lines.end(),
+                                        [&a](const std::string& line) { return line.find(a.text) != std::string::npos; })) {
+                            context.Check(true, {});
+                            return true;
+                        }
+                        if (std::chrono::steady_clock::now() < deadline) return false;
+                        context.Check(false, "wait-log: no log line containing " + a.text + " within " +
+                                                 std::to_string(a.seconds) + " s");
+                        return true;
+                    },
+                    1e9, [](ScriptContext&) {});
+            }),
+        StepRow<OpenedUrl>(
+            {"expect opened-url TEXT"},
+            "the address opener was asked to open an address containing TEXT (headless runs record, open nothing)",
+            [](ScriptWords& in, OpenedUrl& a) {
+                a.text = std::string(in.Rest());
+                return !a.text.empty() || in.Fail("expect opened-url needs a text");
+            },
+            [](ScriptContext& c, const OpenedUrl& a) {
+                auto* opener = dynamic_cast<Platform::RecordedUrlOpener*>(AppServices::Current().urlOpener);
+                if (!opener) return c.Check(false, "expect opened-url: this run keeps no record of opened addresses");
+                std::string asked;
+                for (const std::string& url : opener->Asked()) {
+                    if (url.find(a.text) != std::string::npos) return c.Check(true, {});
+                    asked += (asked.empty() ? "" : ", ") + url;
+                }
+                c.Check(false, "expected an opened address containing " + a.text + ", got " +
+                                   (asked.empty() ? std::string("none") : asked));
             }),
     };
     return rows;

@@ -15,4 +15,13 @@ bool SdlUrlOpener::OpenUrl(std::string_view url) {
     return false;
 }
 
+bool RecordedUrlOpener::OpenUrl(std::string_view url) {
+    mAsked.emplace_back(url);
+    if (!mSystem) {
+        Engine::Log::Info("Open address (recorded, not opened): " + std::string(url));
+        return true;
+    }
+    return mSystem->OpenUrl(url);
+}
+
 } // namespace Frostrun::Platform

@@ -34,6 +34,11 @@ MenuServices MenuServices::Resolved() {
             const Engine::Json* value = init ? init->Values().Find(name) : nullptr;
             return value && value->is_string() ? value->get<std::string>() : std::string();
         };
+    if (!s.sharing) s.sharing = main->Sharing();
+    if (!s.captureFrame)
+        s.captureFrame = [main](std::vector<std::uint8_t>& rgba, int& width, int& height) {
+            return main->CaptureFrame(rgba, width, height);
+        };
     if (!s.optionsFromRun)
         s.optionsFromRun = [main] { return main->StateMachine().CurrentState() == AppState::GameOptions; };
     return s;

@@ -5,16 +5,18 @@
 // tools and tests fill their own in Current().
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine { class AudioMixer; }
 
 namespace Frostrun {
 
 class GameMetrics;
-namespace Platform { class PreferenceStore; class UrlOpener; }
+namespace Platform { class PreferenceStore; class Sharing; class UrlOpener; }
 
 struct MenuServices {
     Platform::PreferenceStore* prefs = nullptr; // null: nothing is read or kept
@@ -30,6 +32,9 @@ struct MenuServices {
     std::function<bool()> optionsFromRun = {};
     // Empty while there is no game-services client: the leaderboard button stays hidden.
     std::function<void()> openLeaderBoard = {};
+    Platform::Sharing* sharing = nullptr; // null: the share button stays hidden
+    // The frame drawn last (rows top to bottom); empty or false: no picture, the text is shared alone.
+    std::function<bool(std::vector<std::uint8_t>& rgba, int& width, int& height)> captureFrame = {};
 
     // The overrides set by tools and tests (empty in the game).
     static MenuServices& Current();

@@ -9,6 +9,10 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
+#include "engine/core/Log.h"
+#include "engine/render/ImageDecoder.h"
+#include "platform/Sharing.h"
+#include "ui/MenuServices.h"
 #include "progression/LevelInfo.h"
 #include "run/GameWorld.h"
 #include "toolbox/LocalizationDatabase.h"
@@ -56,6 +60,7 @@ uiLevelCompleteScreen::uiLevelCompleteScreen() {
     mRefs.Declare("TrophyScoreLabel", TrophyScoreLabel);
     mRefs.DeclareObject("Trophy", Trophy);
     mRefs.DeclareObject("TrophyShine", TrophyShine);
+    mRefs.Declare("txtShareMessage", txtShareMessage);
 }
 
 void uiLevelCompleteScreen::ReadFields(const Engine::Json& fields) { mRefs.Read(fields); }
@@ -68,9 +73,11 @@ void uiLevelCompleteScreen::Awake() {
         bar->SetValue(SLIDER_MIN_VALUE, false);
     }
     if (btnContinue) btnContinue->AddClickListener([this] { clickContinue(); });
-    // No sharing service on this platform yet: the share buttons stay hidden.
+    // Nothing stands behind posts to Twitter or Facebook: those stay hidden. The
+    // share button is offered each showing, when a sharing service is there.
     for (Engine::UiButton* share : {btnTwitter, btnFacebook, btnShare})
         if (share) share->gameObject()->SetActive(false);
+    if (btnShare) btnShare->AddClickListener([this] { clickAndroidShare(); });
     Reset();
 }
 
@@ -85,6 +92,8 @@ void uiLevelCompleteScreen::enableInteractables(bool enable) {
 }
 
 void uiLevelCompleteScreen::InitUI(bool) {
+    OfferSharing();
+    if (txtShareMessage) txtShareMessage->gameObject()->SetActive(false);
     isEndless = mGameWorld && mGameWorld->IsCurrentWorldLevelEndless();
     if (isEndless && GameOverSFX) GameOverSFX->Play();
 }
@@ -92,6 +101,8 @@ void uiLevelCompleteScreen::InitUI(bool) {
 void uiLevelCompleteScreen::ShutUIDown(bool) {
     StopRoutine(mAnimation);
     mAnimation = {};
+    StopRoutine(mShare);
+    mShare = {};
     if (SliderbarSFX) SliderbarSFX->Stop();
 }
 
@@ -242,6 +253,62 @@ void uiLevelCompleteScreen::ShowText(Engine::UiText* text, bool bShow) {
 
 void uiLevelCompleteScreen::SetShown(Engine::GameObject* object, bool bShow) {
     if (object) object->SetActive(bShow);
+}
+
+// ---- sharing ----
+
+void uiLevelCompleteScreen::OfferSharing() {
+    if (btnShare) btnShare->gameObject()->SetActive(MenuServices::Resolved().sharing != nullptr);
+}
+
+std::string uiLevelCompleteScreen::GenerateSocialMediaText() const {
+    std::string text = ScreenServices::GetLocString(hilightNewHighScore ? "social_media_new_highscore" : "social_media_finish_line");
+    text += " ";
+    const std::string score = LocalizationDatabase::FormatNumber(_newPlayerScore);
+    if (LocalizationDatabase* db = ScreenServices::Localization())
+        text += db->GetLocalizedStringWithSubtitution("social_media_msgbody", score);
+    else
+        text += ScreenServices::GetLocString("social_media_msgbody");
+    text += " ";
+    text += ScreenServices::GetLocString("social_media_hashtag");
+    return text;
+}
+
+void uiLevelCompleteScreen::clickAndroidShare() {
+    if (IsSharing() || !MenuServices::Resolved().sharing) return;
+    ScreenCommand::PlaySound(SoundBank::SoundFX::UI_SELECT);
+    mShare = StartRoutine(ShareScreenshot());
+}
+
+Engine::Routine uiLevelCompleteScreen::ShareScreenshot() {
+    // The picture is the finished frame, with this screen on it.
+    co_await Engine::EndOfFrame();
+    MenuServices services = MenuServices::Resolved();
+    if (!services.sharing) co_return;
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    std::string png;
+    if (services.captureFrame && services.captureFrame(rgba, width, height)) png = Engine::EncodePng(width, height, rgba);
+    if (png.empty()) Engine::Log::Warning("Share: no screenshot, sharing the text alone");
+    const Platform::Sharing::Result shared =
+        services.sharing->ShareText(ScreenServices::GetLocString("share_subject_title"), GenerateSocialMediaText(), png);
+    std::string message;
+    if (shared.bImage || shared.bText) {
+        message = ScreenServices::Localization()
+                      ? ScreenServices::Localization()->GetLocalizedStringWithSubtitution("ui_share_saved", shared.folder)
+                      : ScreenServices::GetLocString("ui_share_saved");
+        if (shared.bClipboard) message += "\n" + ScreenServices::GetLocString("ui_share_copied");
+        Engine::Log::Info("Shared to " + shared.folder + (shared.bImage ? " (picture and text)" : " (text only)") +
+                          (shared.bClipboard ? ", text on the clipboard" : ""));
+    } else {
+        message = ScreenServices::GetLocString("ui_share_failed");
+        Engine::Log::Warning("Share: nothing could be written to " + shared.folder);
+    }
+    ScreenCommand::PlaySound(shared.bImage || shared.bText ? SoundBank::SoundFX::UI_FORWARD : SoundBank::SoundFX::UI_BACK);
+    if (txtShareMessage) {
+        txtShareMessage->SetText(message);
+        txtShareMessage->gameObject()->SetActive(true);
+    }
 }
 
 } // namespace Frostrun

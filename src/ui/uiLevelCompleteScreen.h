@@ -1,11 +1,14 @@
 // The level-complete screen: the run's score counting up along a bar that
 // lights the level's stars as it passes their thresholds, the trophy, and the
 // new or previous high score. The application controller fills it (Reset,
-// SetLabels, SetScores) when a level ends; its continue button sends Back.
+// SetLabels, SetScores) when a level ends; its continue button sends Back. Its
+// share button (shown when there is a sharing service) shares a screenshot
+// and the share text.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,7 +44,7 @@ public:
     // "txtPrevHighScoreLabel", "txtNewHighScore", "txtNewHighScoreLabel", "WorldNameLabel",
     // "LevelNameLabel", "LevelNumberLabel", "ScoreBar", "ScoreBarExtra", "SliderbarSFX",
     // "GameOverSFX", "HiScoreShine", "stars" (array), "starLabels" (array),
-    // "TrophyScoreLabel", "Trophy", "TrophyShine".
+    // "TrophyScoreLabel", "Trophy", "TrophyShine", "txtShareMessage".
     uiLevelCompleteScreen();
     void ReadFields(const Engine::Json& fields) override;
     void Awake() override;
@@ -60,6 +63,13 @@ public:
     void SetScores(int newScore, const std::array<int32_t, 3>& targetScores, int trophyScore, bool isHighScore,
                    int previousHighScore);
     void clickContinue();
+    // Captures the screen at the end of this frame, then shares it with the share
+    // text; the message names where the files are. Ignored while one is running.
+    void clickAndroidShare();
+    // "social_media_new_highscore" or "social_media_finish_line", then
+    // "social_media_msgbody" with the grouped score, then "social_media_hashtag".
+    std::string GenerateSocialMediaText() const;
+    bool IsSharing() const { return IsRoutineRunning(mShare); }
 
     // ---- state ----
     bool IsAnimating() const;
@@ -97,6 +107,7 @@ public:
     Engine::UiText* TrophyScoreLabel = nullptr;
     Engine::GameObject* Trophy = nullptr;
     Engine::GameObject* TrophyShine = nullptr;
+    Engine::UiText* txtShareMessage = nullptr; // where the shared files went; null: no message
 
     bool isEndless = false;
     std::array<int32_t, 3> _targetScores{};
@@ -106,6 +117,8 @@ public:
 
 private:
     Engine::Routine ScoreAnimation();
+    Engine::Routine ShareScreenshot();
+    void OfferSharing();
     void LightStars(int score);
     void ShowTrophy(int score);
     void WriteFinal();
@@ -116,6 +129,7 @@ private:
     const GameWorld* mGameWorld = nullptr;   // null: not endless
     uiWidgetAnimatedFX* mConfetti = nullptr; // null: no confetti
     Engine::RoutineHandle mAnimation;
+    Engine::RoutineHandle mShare; // the running share; invalid when none
 };
 
 } // namespace Frostrun

@@ -1,10 +1,13 @@
 #include "ui/uiRateGame.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
 #include "platform/UrlOpener.h"
 #include "run/GameMetrics.h"
+#include "ui/CrossPromoAd.h"
 #include "ui/MenuServices.h"
 #include "ui/ScreenCommand.h"
 #include "ui/ScreenServices.h"
@@ -51,11 +54,25 @@ void uiRateGame::RefreshLocalizedFields() {
     if (btnCancel) setButtonLabel(btnCancel, ScreenServices::GetLocString("ui_no_thanks"));
 }
 
+bool uiRateGame::IsAppId(std::string_view id) {
+    return !id.empty() && id.size() <= 255 && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
+    });
+}
+
 std::string uiRateGame::StoreUrl() const {
     MenuServices services = MenuServices::Resolved();
+    // Game-init values may come from the server: an address or identifier that is
+    // not plainly safe is passed over, never opened.
     if (services.gameInitText) {
-        if (std::string url = services.gameInitText(GAMEINIT_STORE_URL); !url.empty()) return url;
-        if (std::string id = services.gameInitText(GAMEINIT_APP_ID); !id.empty()) return STORE_URL_PREFIX + id;
+        if (std::string url = services.gameInitText(GAMEINIT_STORE_URL); !url.empty()) {
+            if (CrossPromoAd::IsSafeLink(url)) return url;
+            Engine::Log::Warning("Rate game: the game-init store address is not a plain https address, not used");
+        }
+        if (std::string id = services.gameInitText(GAMEINIT_APP_ID); !id.empty()) {
+            if (IsAppId(id)) return STORE_URL_PREFIX + id;
+            Engine::Log::Warning("Rate game: the game-init store identifier is not plain, not used");
+        }
     }
     return STORE_URL_PREFIX + GooglePlayAppId;
 }

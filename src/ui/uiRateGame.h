@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "ui/ScreenReferences.h"
 #include "ui/uiBASE.h"
@@ -37,7 +38,10 @@ public:
 
     // The store page: the game-init "StoreUrl", else the prefix and the identifier
     // (the game-init "GooglePlayAppId" or the template's).
+    // A game-init address that is not a plain https one, or an identifier with
+    // anything but letters, digits, "." and "_", is passed over.
     std::string StoreUrl() const;
+    static bool IsAppId(std::string_view id);
 
     Engine::UiText* titleField = nullptr;
     Engine::UiText* subTitleField = nullptr;

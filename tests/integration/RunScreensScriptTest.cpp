@@ -107,12 +107,14 @@ screen scores 2600 1000 2000 3000 4000 1800 1
 frames 80
 expect focused ok
 focus right
+expect focused share
+focus right
 expect text-visible 2,600
 )";
     FrostrunTest::RunResult r = Run(script);
-    // The level-complete screen has its one button; the share buttons stay hidden.
+    // The level-complete screen has its button and the share button; nothing lies beyond that.
     EXPECT_NE(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("script:23: focus: nothing to move to that way"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("script:25: focus: nothing to move to that way"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(" passed, 1 failed"), std::string::npos) << r.output;
 }
 

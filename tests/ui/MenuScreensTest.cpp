@@ -332,6 +332,29 @@ TEST_F(RatePrompt, AStoreAddressFromTheGameInitValuesWins) {
     EXPECT_EQ(rate->StoreUrl(), "market://details?id=" + rate->GooglePlayAppId);
 }
 
+TEST_F(RatePrompt, UnsafeGameInitStoreValuesArePassedOver) {
+    struct Case {
+        const char* name;
+        std::string storeUrl;
+        std::string appId;
+        std::string expected;
+    } cases[] = {
+        {"a javascript address", "javascript:alert(1)", "", "market://details?id=" + rate->GooglePlayAppId},
+        {"a file address, a good identifier", "file:///etc/passwd", "org.example.sled", "market://details?id=org.example.sled"},
+        {"an address with a line break", "https://store.example/\nx", "", "market://details?id=" + rate->GooglePlayAppId},
+        {"an identifier with a query", "", "x&evil=1", "market://details?id=" + rate->GooglePlayAppId},
+        {"an identifier with a space", "", "org.example sled", "market://details?id=" + rate->GooglePlayAppId},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuServices::Current().gameInitText = [&c](std::string_view name) {
+            return name == "StoreUrl" ? c.storeUrl : name == "GooglePlayAppId" ? c.appId : std::string();
+        };
+        EXPECT_EQ(rate->StoreUrl(), c.expected);
+    }
+    MenuServices::Current().gameInitText = {};
+}
+
 // ---- main menu ----
 
 class MainMenu : public MenuWorld {

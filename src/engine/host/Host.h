@@ -2,6 +2,9 @@
 // frame out. The desktop build implements it with SDL, tests and tools headless.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace Engine {
 
 class Runtime;
@@ -14,6 +17,11 @@ public:
     // Draws and shows the frame.
     virtual void Present() = 0;
     virtual bool IsHeadless() const = 0;
+    // The frame drawn last, read back (rows top to bottom); false where nothing can be read.
+    virtual bool CaptureFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+        (void)rgba, (void)width, (void)height;
+        return false;
+    }
 };
 
 } // namespace Engine

@@ -181,6 +181,15 @@ bool Renderer::Screenshot(const std::string& path) {
     return true;
 }
 
+bool Renderer::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    mFrame.ui = mUi;
+    mBackend->Draw(mFrame);
+    if (!mBackend->ReadPixels(mFrame, rgba)) return false;
+    width = mFrame.width;
+    height = mFrame.height;
+    return width > 0 && height > 0;
+}
+
 bool Renderer::WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) return false;
     std::error_code error;

@@ -42,6 +42,8 @@ public:
     // Draws the last frame again and writes it as PNG now (creating folders as needed).
     // Headless: a PNG of the clear colour at the frame size. False (logged) on failure.
     bool Screenshot(const std::string& path);
+    // Draws the last frame again and reads it back (rows top to bottom). False when it cannot be read.
+    bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
     // Taken right after the next Render (the F12 key uses this).
     void RequestScreenshot(const std::string& path) { mPendingScreenshot = path; }
     // rgba rows top to bottom. False when the file cannot be written.
