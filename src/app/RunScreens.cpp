@@ -74,6 +74,10 @@ void RunHudLink::CancelDialogMessage() {
     if (uiWidgetNPCDialog* bubble = mScreens.SpeechBubble()) bubble->CancelDialogMessage();
 }
 
+void RunHudLink::TriggerDialogMessage(const std::string& message, const std::string& detail) {
+    if (uiWidgetNPCDialog* bubble = mScreens.SpeechBubble()) bubble->TriggerDialogMessage(message, detail);
+}
+
 void RunHudLink::PlayConfetti() {
     if (uiWidgetAnimatedFX* confetti = mScreens.Confetti()) confetti->PlayFX();
 }

@@ -46,6 +46,7 @@ public:
     void PopCoinText(const std::string& text) override;
     void ShowDeathOverlay(bool bShow) override;
     void CancelDialogMessage() override;
+    void TriggerDialogMessage(const std::string& message, const std::string& detail) override;
     void PlayConfetti() override;
 
 private:

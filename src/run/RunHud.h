@@ -31,6 +31,8 @@ public:
     virtual void PopCoinText(const std::string& text) = 0;
     virtual void ShowDeathOverlay(bool bShow) = 0;
     virtual void CancelDialogMessage() = 0;
+    // The spectator's speech bubble: a message (the name line) and its detail (the score line).
+    virtual void TriggerDialogMessage(const std::string& message, const std::string& detail) = 0;
     virtual void PlayConfetti() = 0;
 };
 
