@@ -139,8 +139,7 @@ bool SlalomTracker::DidPassGateSuccess(const Engine::Vec3& playerPos, const Engi
 }
 
 int SlalomTracker::PassClipIndex(int clipCount, int streak) {
-    const int index = std::min(clipCount, streak) - 1;
-    return index >= 0 ? index : -1;
+    return std::max(-1, std::min(clipCount, streak) - 1);
 }
 
 GameWorld* SlalomTracker::World() const {

@@ -83,6 +83,7 @@ TEST(SlalomTrackerNotes, ThePassNoteClimbsWithTheStreakAndNeverIndexesBelowTheFi
         {"first flag, first note", 8, 1, 0},     {"fifth flag, fifth note", 8, 5, 4},
         {"past the top, the top note", 8, 12, 7}, {"no clips at all", 0, 1, -1},
         {"no streak", 8, 0, -1},                  {"a single clip", 1, 3, 0},
+        {"a negative streak", 8, -2, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
