@@ -47,6 +47,8 @@
 #include "rider/SnowPowder.h"
 #include "rider/TrailLine.h"
 #include "run/EndGate.h"
+#include "run/SlalomGates.h"
+#include "run/SlalomTracker.h"
 #include "run/GameWorld.h"
 #include "run/Waypoint.h"
 #include "ui/uiBackKey.h"
@@ -255,6 +257,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<widget3d_CubeAnimObj>("widget3d_CubeAnimObj");
     ComponentRegistry::Register<uiGiftBox>("uiGiftBox");
     ComponentRegistry::Register<uiGiftButton>("uiGiftButton");
+    ComponentRegistry::Register<SlalomTracker>("SlalomTracker");
+    ComponentRegistry::Register<SlalomStartGate>("SlalomStartGate");
+    ComponentRegistry::Register<SlalomEndGate>("SlalomEndGate");
 }
 
 } // namespace Frostrun

@@ -16,6 +16,7 @@
 #include "rider/InputMapper.h"
 #include "run/GameMetrics.h"
 #include "run/GameWorld.h"
+#include "run/SlalomTracker.h"
 #include "track/InfiniteTreadmill.h"
 
 namespace Frostrun {
@@ -140,6 +141,16 @@ std::string DumpRun(const AppMain& app) {
     doc["camera"] = world ? world->ActiveCameraPreset() : "";
     doc["bank"] = metrics ? metrics->GetValue<int>(MC::MAIN, "PlayerCoinBank") : 0;
     doc["tricks"] = DumpTricks(rider);
+    // The slalom under way, else the last one that ended in this run.
+    Engine::Json slalom = Engine::Json::object();
+    const SlalomTracker* tracker = world ? world->SlalomTrackerInUse() : nullptr;
+    const GameWorld::SlalomTally last = world ? world->LastSlalom() : GameWorld::SlalomTally{};
+    slalom["active"] = tracker && tracker->GameState() == MiniGameState::MINIGAME_PLAYING;
+    slalom["streak"] = tracker ? tracker->Streak() : last.streak;
+    slalom["passed"] = tracker ? tracker->GatesPassed() : last.passed;
+    slalom["missed"] = tracker ? tracker->Missed() : last.missed;
+    slalom["perfect"] = !tracker && last.bPerfect;
+    doc["slalom"] = std::move(slalom);
     return Engine::JsonReader::Dump(doc);
 }
 
@@ -261,9 +272,11 @@ const std::vector<ScriptStepRow>& RunScriptSteps() {
             {"dump run FILE"},
             "write the run as JSON: `run` (the game-over state), `rider` (`flags`, `x`, `y`, `yaw`, `speed`), "
             "`distance`, `score`, `coins`, `lives`, `retries`, `finalChances`, `checkpoint` (`sequence`, `remaining`, "
-            "or null), `camera` (the preset), `bank` (the coins banked) and `tricks` (`sequence` of the jump's spins "
+            "or null), `camera` (the preset), `bank` (the coins banked), `tricks` (`sequence` of the jump's spins "
             "oldest first, `count`, `value`, `spinning`, `percent`, `spinPoints`, `logHops`, `lastLanding` with `spins`, "
-            "`clean`, `scored`, `name`, `points`, `spinPoints`, `extraSpins`); a relative FILE is inside the data folder",
+            "`clean`, `scored`, `name`, `points`, `spinPoints`, `extraSpins`) and `slalom` (`active`, `streak`, "
+            "`passed`, `missed` and `perfect` of the slalom under way, else of the last one ended); a relative FILE "
+            "is inside the data folder",
             [](ScriptWords& in, RunDump& a) {
                 a.file = std::string(in.Rest());
                 return !a.file.empty() || in.Fail("dump run needs a file");

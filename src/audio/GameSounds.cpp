@@ -778,6 +778,61 @@ ClipPtr MakeCheer() {
     return ToClip("cheer", rate, b, 0.5f);
 }
 
+// ---------------------------------------------------------------------------
+// Slalom
+
+// The notes a slalom streak climbs, one per flag: a major pentatonic run from C5.
+constexpr int SLALOM_NOTES[] = {72, 74, 76, 79, 81, 84, 86, 88};
+constexpr const char* SLALOM_NOTE_NAMES[] = {"slalom_note_1", "slalom_note_2", "slalom_note_3", "slalom_note_4",
+                                             "slalom_note_5", "slalom_note_6", "slalom_note_7", "slalom_note_8"};
+
+// A bell on the streak's note with its fifth above, and a brush of snow as the pole goes by.
+ClipPtr MakeSlalomNote(int step) {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.5, rate)), 0.0f);
+    const double hz = MidiHz(SLALOM_NOTES[step]);
+    AddPing(b, rate, 0.0, hz, 0.9f);
+    AddPing(b, rate, 0.015, hz * 1.5, 0.3f);
+    Noise noise(0x51A1u + static_cast<std::uint32_t>(step));
+    Svf brush;
+    brush.Set(3500.0, 0.8, rate);
+    const int swish = Samples(0.08, rate);
+    for (int i = 0; i < swish; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        b[static_cast<std::size_t>(i)] += 0.25f * AttackDecay(t, 0.004, 0.03) * brush.Process(noise.Next()).high;
+    }
+    FadeTail(b, 0.04, rate);
+    return ToClip(SLALOM_NOTE_NAMES[step], rate, b, 0.55f);
+}
+
+// Recipes take no arguments: one instance per note.
+template <int STEP>
+ClipPtr MakeSlalomNoteAt() {
+    static_assert(STEP >= 0 && STEP < static_cast<int>(std::size(SLALOM_NOTES)));
+    return MakeSlalomNote(STEP);
+}
+
+// A missed flag: the pole's dull clack, then a sagging two-note buzz.
+ClipPtr MakeSlalomMiss() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.5, rate)), 0.0f);
+    Noise noise(0x5A1Au);
+    Svf knock;
+    knock.Set(700.0, 1.5, rate);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const float clack = AttackDecay(t, 0.001, 0.025) * knock.Process(noise.Next()).band;
+        const double hz = t < 0.16 ? 233.1 : 196.0 * std::pow(0.85, (t - 0.16) / 0.3);
+        const double saw = 2.0 * (phase / TWO_PI - std::floor(phase / TWO_PI + 0.5));
+        const float buzz = AttackDecay(t < 0.16 ? t : t - 0.16, 0.01, 0.12) * static_cast<float>(0.5 * std::sin(phase) + 0.35 * saw);
+        b[i] = 1.2f * clack + buzz;
+        phase += TWO_PI * hz / rate;
+    }
+    FadeTail(b, 0.04, rate);
+    return ToClip("slalom_miss", rate, b, 0.55f);
+}
+
 } // namespace
 
 void GameSounds::Register() {
@@ -829,6 +884,15 @@ void GameSounds::Register() {
     ClipSynth::Register("star", false, [] { return MakeArpeggio("star", {84, 91}, 0.05, 0.3, 0.55f); });
     ClipSynth::Register("cheer", false, MakeCheer);
     ClipSynth::Register("combo_sting", false, MakeComboSting);
+    ClipSynth::Register(SLALOM_NOTE_NAMES[0], false, MakeSlalomNoteAt<0>);
+    ClipSynth::Register(SLALOM_NOTE_NAMES[1], false, MakeSlalomNoteAt<1>);
+    ClipSynth::Register(SLALOM_NOTE_NAMES[2], false, MakeSlalomNoteAt<2>);
+    ClipSynth::Register(SLALOM_NOTE_NAMES[3], false, MakeSlalomNoteAt<3>);
+    ClipSynth::Register(SLALOM_NOTE_NAMES[4], false, MakeSlalomNoteAt<4>);
+    ClipSynth::Register(SLALOM_NOTE_NAMES[5], false, MakeSlalomNoteAt<5>);
+    ClipSynth::Register(SLALOM_NOTE_NAMES[6], false, MakeSlalomNoteAt<6>);
+    ClipSynth::Register(SLALOM_NOTE_NAMES[7], false, MakeSlalomNoteAt<7>);
+    ClipSynth::Register("slalom_miss", false, MakeSlalomMiss);
 }
 
 } // namespace Frostrun

@@ -28,6 +28,7 @@
 #include "rider/InputMapper.h"
 #include "run/GameMetrics.h"
 #include "run/RunHud.h"
+#include "run/SlalomTracker.h"
 #include "toolbox/GameInit.h"
 #include "toolbox/LocalizationDatabase.h"
 #include "toolbox/PlayerPrefUtils.h"
@@ -154,6 +155,9 @@ void GameWorld::Restart() {
     ResetNumRetries();
     ReleaseSteering();
     numFinalChance = NUM_FINAL_CHANCES;
+    // A new attempt rides the course from its start: no slalom is under way.
+    RemoveSlalomTracker();
+    mLastSlalom = {};
     if (InfiniteTreadmill* treadmill = Treadmill()) {
         AppMain* app = App();
         if (app && app->LevelBuilder()) treadmill->SetCurrWaypoint(app->LevelBuilder()->GetSequenceTracker().GetFirstSequence());
@@ -191,6 +195,8 @@ void GameWorld::ResetRunState() {
 
 void GameWorld::CleanUpGameWorld() {
     Reset();
+    RemoveSlalomTracker();
+    mLastSlalom = {};
     // Leaving a run ends every effect, god mode included.
     mbGodMode = false;
 }
@@ -700,6 +706,45 @@ const PointScale* GameWorld::PointLadders() const {
 }
 
 TrickBoost GameWorld::CurrentTrickBoost() const { return mTrickBoostSource ? mTrickBoostSource() : TrickBoost{}; }
+// ---------------------------------------------------------------------------
+// Slalom
+// ---------------------------------------------------------------------------
+
+SlalomTracker* GameWorld::SlalomTrackerInUse() const {
+    Engine::GameObject* go = gameObject()->GetScene().Resolve(mSlalomTracker);
+    return go ? go->GetComponent<SlalomTracker>() : nullptr;
+}
+
+SlalomTracker* GameWorld::GetSlalomTracker() {
+    if (SlalomTracker* tracker = SlalomTrackerInUse()) return tracker;
+    ObjectPool* pool = App() ? App()->ObjectPool() : nullptr;
+    Engine::GameObject* go = pool ? pool->GetGameObject("SlalomTracker", gameObject()) : nullptr;
+    if (!go) return nullptr;
+    mSlalomTracker = go->Id();
+    mbSlalomPerfect = false;
+    SlalomTracker* tracker = go->GetComponent<SlalomTracker>();
+    if (!tracker) Engine::Log::Warning("GameWorld SlalomTracker template has no tracker");
+    return tracker;
+}
+
+void GameWorld::RemoveSlalomTracker() {
+    Engine::GameObject* go = gameObject()->GetScene().Resolve(mSlalomTracker);
+    mSlalomTracker = {};
+    if (!go) return;
+    if (SlalomTracker* tracker = go->GetComponent<SlalomTracker>()) {
+        mLastSlalom = {tracker->Streak(), tracker->GatesPassed(), tracker->Missed(), mbSlalomPerfect};
+        tracker->Reset();
+    }
+    mbSlalomPerfect = false;
+    if (ObjectPool* pool = App() ? App()->ObjectPool() : nullptr) pool->Recycle(go);
+    else go->SetActive(false);
+}
+
+int GameWorld::PerfectSlalomBonus() const {
+    int bonus = DEFAULT_PERFECT_SLALOM_BONUS;
+    if (const GameInit* init = App() ? App()->GameInit() : nullptr) init->GetGameInitValue("PerfectSlalomBonus", bonus);
+    return bonus;
+}
 
 void GameWorld::ShowSpeechBubble(const std::string& message, const std::string& detail) {
     if (mHud) mHud->TriggerDialogMessage(message, detail);

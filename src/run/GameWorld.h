@@ -37,6 +37,7 @@ class GameMetrics;
 class InfiniteTreadmill;
 class LevelInfo;
 class RunHud;
+class SlalomTracker;
 
 class GameWorld : public Engine::Component, public AvatarRunHooks {
 public:
@@ -131,6 +132,23 @@ public:
     Engine::GameObject* ActiveCamera() const;
     // The active camera's preset name ("default", "deathByPit", "finishLine"); "" without presets.
     std::string ActiveCameraPreset() const;
+
+    // ---- slalom ----
+    // The tracker in use, taken from the pool ("SlalomTracker") and hung under
+    // this object when there is none; null when the pool cannot make one.
+    SlalomTracker* GetSlalomTracker();
+    SlalomTracker* SlalomTrackerInUse() const; // null when no slalom runs
+    // Resets the tracker in use and gives it back to the pool (its counts are kept as the last slalom's).
+    void RemoveSlalomTracker();
+    // The game-init "PerfectSlalomBonus", DEFAULT_PERFECT_SLALOM_BONUS when absent.
+    int PerfectSlalomBonus() const;
+    struct SlalomTally {
+        int streak = 0, passed = 0, missed = 0;
+        bool bPerfect = false; // the end gate paid the perfect bonus
+    };
+    // The slalom that ended last in this run (zeros before any).
+    const SlalomTally& LastSlalom() const { return mLastSlalom; }
+    void NoteSlalomPerfect() { mbSlalomPerfect = true; }
 
     // ---- wiring ----
     Avatar* avatar() const;
@@ -228,6 +246,9 @@ private:
     Engine::GameObjectId mBackCamera;
     RunHud* mHud = nullptr;
     TrickBoostSource mTrickBoostSource; // empty: no trick boost is active
+    Engine::GameObjectId mSlalomTracker; // the tracker lent from the pool; null when none
+    SlalomTally mLastSlalom;
+    bool mbSlalomPerfect = false;       // the tracker in use earned the perfect bonus
     std::unordered_map<std::string, Engine::AudioSource*> AudioSources; // clip name -> source on this object
 };
 

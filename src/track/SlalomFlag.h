@@ -12,6 +12,8 @@ enum class SlalomSide { SLALOM_RIGHT_FLAG = 0, SLALOM_LEFT_FLAG = 1, SLALOM_NONE
 class SlalomFlag : public Engine::Component {
 public:
     void ReadFields(const Engine::Json& fields) override;
+    // Listens for the pool's "Reset": the flag stands again (its animator back to "Idle").
+    void Awake() override;
 
     SlalomSide side = SlalomSide::SLALOM_NONE_FLAG;
 };

@@ -118,6 +118,7 @@ TEST_F(GameSounds, CatalogueHoldsTheGamesSounds) {
         {"bounce", false},        {"snow_carve", false},     {"smack", false},          {"smack_female", false},
         {"game_over", false},     {"air_spin", false},       {"confetti", false},       {"second_chance", false},
         {"combo_sting", false},
+        {"slalom_note_1", false}, {"slalom_note_8", false},  {"slalom_miss", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,5 +260,29 @@ TEST_F(GameSounds, SoundsAreDistinct) {
             const bool bSameSamples = bSameShape && Mono(*clips[i]) == Mono(*clips[j]);
             EXPECT_FALSE(bSameSamples);
         }
+    }
+}
+
+TEST_F(GameSounds, SlalomNotesClimbOneStepPerFlag) {
+    // Each note is the same bell scaled in pitch, so the wave crosses zero more
+    // often at each step (counted past the snow brush at the start).
+    auto crossingsPerSecond = [](const AudioClip& clip) {
+        const std::vector<float> s = Mono(clip);
+        const std::size_t begin = static_cast<std::size_t>(0.1 * clip.SampleRate());
+        const std::size_t end = std::min(s.size(), static_cast<std::size_t>(0.3 * clip.SampleRate()));
+        int crossings = 0;
+        for (std::size_t i = begin + 1; i < end; ++i)
+            if ((s[i - 1] < 0.0f) != (s[i] < 0.0f)) ++crossings;
+        return crossings / (static_cast<double>(end - begin) / clip.SampleRate());
+    };
+    double previous = 0.0;
+    for (int step = 1; step <= 8; ++step) {
+        const std::string name = "slalom_note_" + std::to_string(step);
+        SCOPED_TRACE(name);
+        const auto clip = ClipSynth::Make(name);
+        ASSERT_NE(clip, nullptr);
+        const double rate = crossingsPerSecond(*clip);
+        EXPECT_GT(rate, previous * 1.04) << "at least about a whole tone above the last note";
+        previous = rate;
     }
 }

@@ -417,18 +417,23 @@ def ramp_air(c, s, y, x, kind="RampSmall", over=None):
     return lip + flight + 4, x
 
 
+SLALOM_OFFSET = 2  # columns a slalom flag stands off the centre line
+
+
 def slalom(c, s, y, x, flags):
     """Start gate, flags to pass on alternating sides, end gate; coins mark the weave."""
     c.put("SlalomGateStart", MID, y)
     r = y + 6
     swing = 4 if s.d < 0.5 else 5
     for i in range(flags):
+        # Flags stand off the centre line on the side they are passed from, so
+        # riding straight through misses every one: the rider must weave.
         if i % 2 == 0:
             # Pass a left flag on its low-column side.
-            c.put("SlalomFlagLeft", MID, r)
+            c.put("SlalomFlagLeft", MID - SLALOM_OFFSET, r)
             c.coin(MID - swing, r)
         else:
-            c.put("SlalomFlagRight", MID, r)
+            c.put("SlalomFlagRight", MID + SLALOM_OFFSET, r)
             c.coin(MID + swing, r)
         c.coin(MID, r + 3) if i + 1 < flags else None
         r += 6
