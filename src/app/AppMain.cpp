@@ -72,6 +72,7 @@ void AppMain::ReadFields(const Engine::Json& fields) {
 Platform::PreferenceStore* AppMain::Prefs() const { return AppServices::Current().prefs; }
 Platform::DataFolder* AppMain::Data() const { return AppServices::Current().dataFolder; }
 Platform::UrlOpener* AppMain::UrlOpener() const { return AppServices::Current().urlOpener; }
+Platform::AdvertService* AppMain::Adverts() const { return AppServices::Current().adverts; }
 
 // ---------------------------------------------------------------------------
 // Creation and start-up

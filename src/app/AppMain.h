@@ -32,6 +32,7 @@ class GameDataLoader;
 class GameWorld;
 class uiBASE;
 class uiPauseMenu;
+class uiVideoAd;
 class GameInit;
 class GameMap;
 class GameMetrics;
@@ -47,7 +48,7 @@ class RunScreens;
 class SimpleGameTimer;
 class SoundBank;
 class TuningManager;
-namespace Platform { class DataFolder; class HttpClient; class PreferenceStore; class UrlOpener; }
+namespace Platform { class AdvertService; class DataFolder; class HttpClient; class PreferenceStore; class UrlOpener; }
 
 class AppMain : public Engine::Component {
 public:
@@ -115,6 +116,10 @@ public:
     void ResetGameData();
     // The system's address opener of the current services; null when addresses are not opened.
     Platform::UrlOpener* UrlOpener() const;
+    // The rewarded-video advert service of the current services; null when there is none.
+    Platform::AdvertService* Adverts() const;
+    // An advert can be offered: the service and the advert screen are there.
+    bool OffersVideoAds() const;
 
     // --- run hand-off -------------------------------------------------------------
     void PauseGame(bool bPaused);
@@ -255,6 +260,10 @@ private:
     void LeaveRun();
     // Whether the screen a state shows exists yet (the menus and services bring theirs).
     bool HasScreenFor(State state) const;
+    // The cross-promotion screen shares the advert state; it is not in the scene.
+    bool HasCrossPromoScreen() const { return false; }
+    // Shows the advert screen (hiding what it covers) and starts an advert on it.
+    void ShowVideoAdScreen(uiVideoAd& screen);
     void PlayOn();
     // Shows or hides one of the run's screens; nothing when the scene has none.
     static void ShowScreen(uiBASE* screen, bool bShow);

@@ -12,9 +12,11 @@ namespace Engine { class AudioDevice; class Runtime; }
 namespace Frostrun {
 
 namespace Platform {
+class AdvertService;
 class DataFolder;
 class HttpClient;
 class LocalNotifications;
+class NetworkSwitch;
 class PreferenceStore;
 class UrlOpener;
 class WallClock;
@@ -29,6 +31,8 @@ struct AppServices {
     Platform::LocalNotifications* notifications = nullptr; // null: nothing is scheduled, as on Android
     Platform::UrlOpener* urlOpener = nullptr;              // null: addresses are not opened
     const Platform::WallClock* clock = nullptr;            // null: the system clock
+    Platform::AdvertService* adverts = nullptr;            // null: no adverts; their buttons are hidden
+    Platform::NetworkSwitch* network = nullptr;            // null: the connection cannot be switched off
     std::optional<uint32_t> seed; // --seed: deterministic randomness
     std::string serverUrl;        // --server: game-data server base; empty = the built-in default
     std::string probeUrl;         // --probe-url: connectivity probe; empty = the server base

@@ -118,6 +118,9 @@
 #include "ui/uiBoostSpinner.h"
 #include "ui/uiGiftBox.h"
 #include "ui/uiGiftButton.h"
+#include "services/VideoAd.h"
+#include "ui/uiSimulatedAdvert.h"
+#include "ui/uiVideoAd.h"
 
 namespace Frostrun {
 
@@ -251,6 +254,10 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<widget3d_CubeAnimObj>("widget3d_CubeAnimObj");
     ComponentRegistry::Register<uiGiftBox>("uiGiftBox");
     ComponentRegistry::Register<uiGiftButton>("uiGiftButton");
+    // adverts
+    ComponentRegistry::Register<VideoAd>("VideoAd");
+    ComponentRegistry::Register<uiVideoAd>("uiVideoAd");
+    ComponentRegistry::Register<uiSimulatedAdvert>("uiSimulatedAdvert");
 }
 
 } // namespace Frostrun
