@@ -4,6 +4,7 @@
 // tool answers the connection probe.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,94 @@ TEST_F(AdvertsInTheBinary, MalformedAdvertAndNetStepsNameTheirLine) {
         EXPECT_NE(r.output.find(":2:"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(c.why), std::string::npos) << r.output;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A player past the tutorial, so the gift countdown runs from the start.
+std::string PrefsPastTheTutorial(const char* notifications) {
+    return std::string("{\"FirstTimeTutorial\": 1") +
+           (notifications ? std::string(", \"NotificationToggle\": ") + notifications : std::string()) + "}";
+}
+
+class GiftAndNotificationsInTheBinary : public AdvertsInTheBinary {
+protected:
+    void SetUp() override {
+        AdvertsInTheBinary::SetUp();
+        std::filesystem::create_directories(folder / "data");
+    }
+};
+
+TEST_F(GiftAndNotificationsInTheBinary, TheGiftButtonOffersAGiftForAVideoBeforeItsTime) {
+    folder.WriteRaw("data/prefs.json", PrefsPastTheTutorial(nullptr));
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* answer; // the dialog's button
+        const char* ending;
+    };
+    const Case cases[] = {
+        {"accepted and watched", "advert next finished\n", "ButtonAccept", "Gift"},
+        {"accepted and skipped", "advert next skipped\n", "ButtonAccept", "CharSelect"},
+        {"declined", "", "ButtonCancel", "LevelComplete"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string script = std::string("frames 30\nlevel 1 8\nwait-state Game 20\ncommand Done\n"
+                                               "wait-state LevelComplete 5\nframes 30\n") +
+                                   c.before +
+                                   "click UICanvas/LevelComplete/Panel/GiftButtonSlot/GiftButton/Button\nframes 300\n"
+                                   "expect label UICanvas/ModalDialog(Clone)/Panel/Title free gift\n"
+                                   "click UICanvas/ModalDialog(Clone)/Panel/" + c.answer + "\nframes 2\n"
+                                   "wait-state " + c.ending + " 20\nexpect advert none\n";
+        FrostrunTest::RunResult r = RunOnline(script);
+        EXPECT_EQ(r.status, 0) << r.output;
+    }
+}
+
+TEST_F(GiftAndNotificationsInTheBinary, TheGiftNotificationIsLoggedWithItsTimeOnlyWhileNotificationsAreOn) {
+    struct Case {
+        const char* name;
+        const char* stored; // null: the player never chose
+        const char* expectedLog;
+    };
+    const Case cases[] = {
+        {"never chosen", nullptr, "Notification not shown on the desktop: \"Your Gift Is Ready!\""},
+        {"on", "1", "Notification not shown on the desktop: \"Your Gift Is Ready!\""},
+        {"off", "0", "Notification not scheduled, notifications are off: \"Your Gift Is Ready!\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.WriteRaw("data/prefs.json", PrefsPastTheTutorial(c.stored));
+        const std::string script = std::string("frames 60\nsuspend\nresume\nexpect log ") + c.expectedLog +
+                                   "\nexpect pref NotificationToggle " + (c.stored ? c.stored : "1") + "\n";
+        FrostrunTest::RunResult r = RunOnline(script);
+        EXPECT_EQ(r.status, 0) << r.output;
+        // Logged with the moment it would show.
+        const bool bLoggedWithTime = r.output.find("Come back to Frostrun and open it for free coins.\" at 20") != std::string::npos &&
+                                     r.output.find(" UTC") != std::string::npos;
+        EXPECT_EQ(bLoggedWithTime, c.stored == nullptr || std::string(c.stored) == "1") << r.output;
+    }
+}
+
+TEST_F(GiftAndNotificationsInTheBinary, NotificationsSwitchedOffStayOffAfterARelaunch) {
+    folder.WriteRaw("data/prefs.json", PrefsPastTheTutorial(nullptr));
+    FrostrunTest::RunResult first = RunOnline(R"(frames 60
+screen show options
+click UICanvas/GameOptions/Panel/NotificationsToggle
+expect pref NotificationToggle 0
+quit
+)");
+    ASSERT_EQ(first.status, 0) << first.output;
+    FrostrunTest::RunResult second = RunOnline(R"(frames 60
+expect pref NotificationToggle 0
+suspend
+expect log Notification not scheduled, notifications are off
+)");
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(second.output.find("Notification not shown on the desktop"), std::string::npos) << second.output;
 }
 
 } // namespace
