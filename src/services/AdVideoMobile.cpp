@@ -35,6 +35,13 @@ void AdVideoMobile::ShowAd(std::string_view zoneId, Handler handleFinished, Hand
         HandleShowResult(Platform::AdvertResult::Failed);
 }
 
+void AdVideoMobile::ForgetHandlers() {
+    mHandleFinished = nullptr;
+    mHandleSkipped = nullptr;
+    mHandleFailed = nullptr;
+    mOnContinue = nullptr;
+}
+
 void AdVideoMobile::HandleShowResult(Platform::AdvertResult result) {
     // Taken out first: the handlers may start the next advert.
     Handler finished = std::exchange(mHandleFinished, nullptr);

@@ -39,6 +39,8 @@ public:
 
     // The service's result for the advert now showing.
     static void HandleShowResult(Platform::AdvertResult result);
+    // Drops the held handlers unrun: whoever set them is going away.
+    static void ForgetHandlers();
 
     // The handlers of the advert now showing; all empty while none shows.
     static inline Handler mHandleFinished;

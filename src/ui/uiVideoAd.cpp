@@ -12,6 +12,7 @@
 #include "run/GameMetrics.h"
 #include "run/GameWorld.h"
 #include "server/Server.h"
+#include "services/AdVideoMobile.h"
 #include "services/VideoAd.h"
 #include "ui/ScreenCommand.h"
 #include "ui/ScreenServices.h"
@@ -39,6 +40,11 @@ void uiVideoAd::OnDisable() {
     Engine::UiSystem* ui = Engine::UiSystem::Current();
     if (ui && mBackListener != 0) ui->Events().RemoveBackListener(mBackListener);
     mBackListener = 0;
+}
+
+void uiVideoAd::OnDestroy() {
+    if (!mbEnded) AdVideoMobile::ForgetHandlers();
+    mbEnded = true;
 }
 
 // ---- screen hooks ----

@@ -35,6 +35,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // An advert still under way cannot call back into a screen that is gone.
+    void OnDestroy() override;
 
     // ---- screen hooks ----
     void InitUI(bool bSetActive) override;     // the title, and the pooled "AdVideo" object

@@ -18,6 +18,7 @@
 #include "platform/RecordingHttpClient.h"
 #include "run/GameMetrics.h"
 #include "run/GameWorld.h"
+#include "services/AdVideoMobile.h"
 #include "toolbox/PlayerPrefUtils.h"
 #include "ui/uiFinalChanceDialog.h"
 #include "ui/uiGameOverExtraTry.h"
@@ -187,6 +188,25 @@ TEST_F(VideoAdInGame, EachAdvertEndsOnceAndTheScreenKeepsItsAdvertObject) {
         service = {};
         service.SetReady(Frostrun::AppMain::REWARD_AD_ZONE, true);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VideoAdInGame, AResultArrivingAfterTheGameClosedReachesNoScreen) {
+    recordingHttp.AnswerGet(PROBE, "ok");
+    service.SetReady(Frostrun::AppMain::REWARD_AD_ZONE, true);
+    BootAndLoad();
+    app->EnterCharacterSelect();
+    app->TriggerAppState(AppCommand::ViewGiftAd, true);
+    ASSERT_TRUE(StepUntil([this] { return !service.shown.empty(); }, 120));
+    runtime.reset(); // the scene and its advert screen are gone, the advert still plays
+    app = nullptr;
+    EXPECT_FALSE(Frostrun::AdVideoMobile::mHandleFinished || Frostrun::AdVideoMobile::mHandleSkipped ||
+                 Frostrun::AdVideoMobile::mHandleFailed || Frostrun::AdVideoMobile::mOnContinue)
+        << "the screen's handlers outlived it";
+    EXPECT_TRUE(service.Finish(AdvertResult::Finished));
 }
 
 } // namespace

@@ -106,3 +106,16 @@ TEST(AdvertWrapperWithoutService, EveryAdvertFailsAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AdvertWrapper, ForgottenHandlersNeverRunWhenTheResultComesLate) {
+    service.SetReady("", true);
+    std::vector<std::string> heard;
+    ShowListening("", heard);
+    AdVideoMobile::ForgetHandlers();
+    ASSERT_TRUE(service.Finish(AdvertResult::Finished));
+    EXPECT_TRUE(heard.empty());
+}
+
+} // namespace
