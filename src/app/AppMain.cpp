@@ -80,6 +80,7 @@ bool AppMain::CaptureFrame(std::vector<std::uint8_t>& rgba, int& width, int& hei
     Engine::Host* host = runtime ? runtime->GetHost() : nullptr;
     return host && host->CaptureFrame(rgba, width, height);
 }
+Platform::AdvertService* AppMain::Adverts() const { return AppServices::Current().adverts; }
 
 // ---------------------------------------------------------------------------
 // Creation and start-up

@@ -34,6 +34,7 @@ class GameDataLoader;
 class GameWorld;
 class uiBASE;
 class uiPauseMenu;
+class uiVideoAd;
 class GameInit;
 class GameMap;
 class GameMetrics;
@@ -49,7 +50,7 @@ class RunScreens;
 class SimpleGameTimer;
 class SoundBank;
 class TuningManager;
-namespace Platform { class DataFolder; class HttpClient; class PreferenceStore; class Sharing; class UrlOpener; }
+namespace Platform { class AdvertService; class DataFolder; class HttpClient; class PreferenceStore; class Sharing; class UrlOpener; }
 
 class AppMain : public Engine::Component {
 public:
@@ -120,6 +121,10 @@ public:
     Platform::Sharing* Sharing() const; // null: nothing to share with
     // The frame drawn last, read back (rows top to bottom); false where the host cannot.
     bool CaptureFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+    // The rewarded-video advert service of the current services; null when there is none.
+    Platform::AdvertService* Adverts() const;
+    // An advert can be offered: the service and the advert screen are there.
+    bool OffersVideoAds() const;
 
     // --- run hand-off -------------------------------------------------------------
     void PauseGame(bool bPaused);
@@ -260,6 +265,10 @@ private:
     void LeaveRun();
     // Whether the screen a state shows exists yet (the menus and services bring theirs).
     bool HasScreenFor(State state) const;
+    // The cross-promotion screen shares the advert state with the video advert screen.
+    bool HasCrossPromoScreen() const;
+    // Shows the advert screen (hiding what it covers) and starts an advert on it.
+    void ShowVideoAdScreen(uiVideoAd& screen);
     void PlayOn();
     // Shows or hides one of the run's screens; nothing when the scene has none.
     static void ShowScreen(uiBASE* screen, bool bShow);

@@ -39,6 +39,7 @@
 #include "ui/uiOverlayDeath.h"
 #include "ui/uiPauseMenu.h"
 #include "ui/uiTutorialDialog.h"
+#include "ui/uiVideoAd.h"
 #include "ui/uiWidgetAnimatedFX.h"
 #include "toolbox/GameInit.h"
 
@@ -181,6 +182,7 @@ void AppMain::cbMainMenu() {
 }
 
 void AppMain::cbCharSelect() {
+    ShowScreen(FindScreen<uiVideoAd>(), false);
     LeaveRun();
     PauseGame(false);
     PlayMusic(Track::SelectionScreen);
@@ -196,6 +198,7 @@ void AppMain::cbBoostSpinner() {
 }
 
 void AppMain::cbLevelSelect() {
+    ShowScreen(FindScreen<uiVideoAd>(), false);
     LeaveRun();
     PauseGame(false);
     uiLevelSelect* levelSelect = FindScreen<uiLevelSelect>();
@@ -285,6 +288,7 @@ void AppMain::cbContinueGame() {
     if (mMetrics) mMetrics->ResetMetrics(GameMetrics::MetricContainer::WAYPOINT, false);
     GameWorld* world = gameWorld();
     if (RunScreens* screens = Screens()) ShowScreen(screens->GameOverScreen(), false);
+    ShowScreen(FindScreen<uiVideoAd>(), false);
     if (world && world->Hud()) {
         world->Hud()->EnableGameHUD(true);
         world->Hud()->ResetHud();
@@ -296,9 +300,16 @@ void AppMain::cbContinueGame() {
 void AppMain::cbGameOver() {
     GameWorld* world = gameWorld();
     if (world && !world->IsCurrentWorldLevelEndless() && world->PlayedFirstTimeTutorial()) {
-        // No offer on a normal level once the tutorial is played: the run ends at the
-        // character screen. The advert that would sit between comes with the advert service.
-        TriggerAppState(Command::Select, false);
+        // No offer on a normal level once the tutorial is played: an advert without a
+        // reward, and then (or at once, without adverts) the character screen.
+        uiVideoAd* ad = OffersVideoAds() ? FindScreen<uiVideoAd>() : nullptr;
+        if (!ad) {
+            TriggerAppState(Command::Select, false);
+            return;
+        }
+        PauseGame(true);
+        ShowVideoAdScreen(*ad);
+        ad->StartAd(uiVideoAd::AdRewardType::NONE, "");
         return;
     }
     PauseGame(false);
@@ -319,6 +330,7 @@ void AppMain::cbLevelComplete() {
         world->Hud()->ShowDeathOverlay(false);
     }
     ScoreCompletedLevel();
+    ShowScreen(FindScreen<uiVideoAd>(), false);
     RunScreens* screens = Screens();
     if (screens) ShowScreen(screens->GameOverScreen(), false);
     if (uiLevelCompleteScreen* complete = screens ? screens->LevelComplete() : nullptr) {
@@ -386,10 +398,10 @@ void AppMain::cbLevelCompleteDone() {
         crossPromo = mMetrics->GetValue<int>(MC::MAIN, "PlayCrossPromoCount");
     }
     if (mGameInit) mGameInit->GetGameInitValue("RateGameSessionsPlayed", needed);
-    // The rating prompt and the cross-promotion screen come with the menus and the
-    // services; until they exist the decision falls through to the character screen.
+    // Without the rating prompt or the cross-promotion screen the decision falls
+    // through to the character screen.
     const bool bRate = rated == 0 && rateSessions >= needed && HasScreenFor(State::RateGame);
-    const bool bCrossPromo = !bRate && crossPromo > 2 && HasScreenFor(State::Ad);
+    const bool bCrossPromo = !bRate && crossPromo > 2 && HasCrossPromoScreen();
     if (bRate) {
         TriggerAppState(Command::Rate, false);
     } else if (bCrossPromo) {
@@ -408,14 +420,41 @@ void AppMain::cbRateGame() {
     PauseGame(true);
 }
 void AppMain::cbGift() {
+    ShowScreen(FindScreen<uiVideoAd>(), false);
     PauseGame(false);
     if (GameWorld* world = gameWorld(); world && world->Hud()) world->Hud()->EnableGameHUD(false);
     if (RunScreens* screens = Screens()) ShowScreen(screens->LevelComplete(), false);
     ShowMenuScreen(FindScreen<uiGiftBox>());
     SetBackground(false);
 }
-void AppMain::cbViewGiftAd() { PauseGame(true); }
-void AppMain::cbViewRewardAd() { PauseGame(true); }
+void AppMain::cbViewGiftAd() {
+    PauseGame(true);
+    ShowScreen(FindScreen<uiMainMenu>(), false);
+    ShowScreen(FindScreen<uiCharacterSelect>(), false);
+    if (RunScreens* screens = Screens()) ShowScreen(screens->LevelComplete(), false);
+    if (uiVideoAd* ad = FindScreen<uiVideoAd>()) {
+        ShowVideoAdScreen(*ad);
+        ad->StartAd(uiVideoAd::AdRewardType::COIN_GIFT, REWARD_AD_ZONE);
+    }
+}
+void AppMain::cbViewRewardAd() {
+    PauseGame(true);
+    ShowScreen(FindScreen<uiMainMenu>(), false);
+    GameWorld* world = gameWorld();
+    if (uiVideoAd* ad = FindScreen<uiVideoAd>()) {
+        ShowVideoAdScreen(*ad);
+        ad->StartAd(uiVideoAd::AdRewardType::EXTRA_LIFE, world && world->IsCurrentWorldLevelEndless() ? REWARD_AD_ZONE : "");
+    }
+}
+
+void AppMain::ShowVideoAdScreen(uiVideoAd& screen) {
+    if (GameWorld* world = gameWorld(); world && world->Hud()) {
+        world->Hud()->EnableGameHUD(false);
+        world->Hud()->ShowDeathOverlay(false);
+    }
+    if (RunScreens* screens = Screens()) ShowScreen(screens->GameOverScreen(), false);
+    ShowScreen(&screen, true);
+}
 void AppMain::cbViewCrossPromoAd() {
     PauseGame(true);
     if (RunScreens* screens = Screens()) ShowScreen(screens->LevelComplete(), false);
@@ -483,10 +522,13 @@ bool AppMain::HasScreenFor(State state) const {
     case State::BoostSpinner: return FindScreen<uiBoostSpinner>() != nullptr;
     case State::LevelSelect: return FindScreen<uiLevelSelect>() != nullptr;
     case State::Gift: return FindScreen<uiGiftBox>() != nullptr;
-    case State::Ad: return FindScreen<uiCrossPromo>() != nullptr;
-    default: return false; // the advert screen comes with the advert service
+    case State::Ad: return OffersVideoAds() || HasCrossPromoScreen(); // both share the advert state
+    default: return false;
     }
 }
+
+bool AppMain::HasCrossPromoScreen() const { return FindScreen<uiCrossPromo>() != nullptr; }
+bool AppMain::OffersVideoAds() const { return Adverts() && FindScreen<uiVideoAd>(); }
 
 // Menus replace each other: the one shown, and every other menu screen hidden.
 void AppMain::ShowMenuScreen(uiBASE* screen) {

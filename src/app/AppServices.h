@@ -12,9 +12,11 @@ namespace Engine { class AudioDevice; class Runtime; }
 namespace Frostrun {
 
 namespace Platform {
+class AdvertService;
 class DataFolder;
 class HttpClient;
 class LocalNotifications;
+class NetworkSwitch;
 class PreferenceStore;
 class Sharing;
 class UrlOpener;
@@ -31,6 +33,8 @@ struct AppServices {
     Platform::UrlOpener* urlOpener = nullptr;              // null: addresses are not opened
     const Platform::WallClock* clock = nullptr;            // null: the system clock
     Platform::Sharing* sharing = nullptr;                  // null: no share button
+    Platform::AdvertService* adverts = nullptr;            // null: no adverts; their buttons are hidden
+    Platform::NetworkSwitch* network = nullptr;            // null: the connection cannot be switched off
     std::optional<uint32_t> seed; // --seed: deterministic randomness
     std::string serverUrl;        // --server: game-data server base; empty = the built-in default
     std::string probeUrl;         // --probe-url: connectivity probe; empty = the server base

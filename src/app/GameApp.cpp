@@ -40,6 +40,8 @@
 #include "platform/AssetFolder.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/NetworkSwitch.h"
+#include "platform/SimulatedAdverts.h"
 #include "platform/DesktopWindow.h"
 #include "platform/DeviceInfo.h"
 #include "platform/DiskDataFolder.h"
@@ -268,6 +270,11 @@ int GameApp::Run(const CommandLine& options) {
     Platform::DiskDataFolder dataFolder(options.dataDir.empty() ? Platform::DiskDataFolder::DefaultRoot() : options.dataDir);
     Platform::JsonPreferenceStore prefs(dataFolder);
     Platform::CurlHttpClient http(Platform::CurlHttpClient::Settings::WithTotalTimeout(options.netTimeoutSeconds));
+    Platform::NetworkSwitch network(http);
+    // No advert network on the desktop: the simulated one, with the game's rewarded placement.
+    Platform::SimulatedAdverts adverts({AppMain::REWARD_AD_ZONE}, &network);
+    Platform::SimulatedAdverts::SetCurrent(&adverts);
+    ScopeExit releaseAdverts([] { Platform::SimulatedAdverts::SetCurrent(nullptr); });
     Platform::DesktopNotifications notifications;
     Platform::SdlUrlOpener systemUrlOpener;
     // Headless runs record the addresses and open nothing.
@@ -333,11 +340,13 @@ int GameApp::Run(const CommandLine& options) {
                                             .dataFolder = &dataFolder,
                                             .prefs = &prefs,
                                             .audio = &audio,
-                                            .http = &http,
+                                            .http = &network,
                                             .notifications = &notifications,
                                             .urlOpener = &urlOpener,
                                             .clock = &clock,
                                             .sharing = &sharing,
+                                            .adverts = &adverts,
+                                            .network = &network,
                                             .seed = options.seed,
                                             .serverUrl = options.serverUrl,
                                             .probeUrl = options.probeUrl,
@@ -357,9 +366,10 @@ int GameApp::Run(const CommandLine& options) {
         });
 
     RegisterGameComponents();
-    runtime.AddEndOfUpdateHook([&audio, &tweens] {
+    runtime.AddEndOfUpdateHook([&audio, &tweens, &adverts] {
         tweens->Update(Engine::Time::DeltaTime(), Engine::Time::UnscaledDeltaTime());
         audio.Update(Engine::Time::UnscaledDeltaTime());
+        adverts.Update(Engine::Time::UnscaledDeltaTime());
     });
     runtime.AddEndOfFrameHook([&prefs] { prefs.Flush(); });
 

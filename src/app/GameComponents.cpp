@@ -122,6 +122,9 @@
 #include "ui/uiBoostSpinner.h"
 #include "ui/uiGiftBox.h"
 #include "ui/uiGiftButton.h"
+#include "services/VideoAd.h"
+#include "ui/uiSimulatedAdvert.h"
+#include "ui/uiVideoAd.h"
 
 namespace Frostrun {
 
@@ -260,6 +263,10 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<SlalomTracker>("SlalomTracker");
     ComponentRegistry::Register<SlalomStartGate>("SlalomStartGate");
     ComponentRegistry::Register<SlalomEndGate>("SlalomEndGate");
+    // adverts
+    ComponentRegistry::Register<VideoAd>("VideoAd");
+    ComponentRegistry::Register<uiVideoAd>("uiVideoAd");
+    ComponentRegistry::Register<uiSimulatedAdvert>("uiSimulatedAdvert");
 }
 
 } // namespace Frostrun

@@ -16,6 +16,7 @@
 #include "engine/ui/UiSelectable.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiToggle.h"
 #include "platform/DataFolder.h"
 #include "ui/AccessibleName.h"
 #include "ui/uiBoostSpinner.h"
@@ -155,8 +156,8 @@ const std::vector<ScriptStepRow>& UiScriptSteps() {
     static const std::vector<ScriptStepRow> rows = {
         StepRow<ObjectPath>(
             {"click PATH"},
-            "click the button at a scene path (`Root/Child/Button`); fails naming the path when it is missing, "
-            "inactive or not interactable",
+            "click the button (or flip the switch) at a scene path (`Root/Child/Button`); fails naming the path "
+            "when it is missing, inactive or not interactable",
             [](ScriptWords& in, ObjectPath& a) {
                 a.path = std::string(in.Rest());
                 return !a.path.empty() || in.Fail("click needs an object path");
@@ -167,6 +168,11 @@ const std::vector<ScriptStepRow>& UiScriptSteps() {
                     c.Check(false, "click " + a.path + ": missing (no object at that path)");
                 } else if (!object->ActiveInHierarchy()) {
                     c.Check(false, "click " + a.path + ": inactive");
+                } else if (auto* toggle = object->GetComponent<Engine::UiToggle>();
+                           toggle && !object->GetComponent<Engine::UiButton>()) {
+                    // A switch is clicked the same way: it flips, as a tap on it would.
+                    if (toggle->IsInteractable()) toggle->SetIsOn(!toggle->IsOn());
+                    else c.Check(false, "click " + a.path + ": not interactable");
                 } else if (auto* button = object->GetComponent<Engine::UiButton>(); !button) {
                     c.Check(false, "click " + a.path + ": not interactable (it has no button)");
                 } else if (!button->Click()) {

@@ -4,6 +4,6 @@
 
 namespace Frostrun {
 
-void NotificationManagerAndroid::InitPlayerPrefOptions() { PlayerPrefUtils::SetNotificationDefaultPref(); }
+void NotificationManagerAndroid::InitPlayerPrefOptions() { PlayerPrefUtils::KeepNotificationPrefOrDefault(); }
 
 } // namespace Frostrun

@@ -12,7 +12,7 @@ public:
 
     void Init() override {}
     void SendDailyReminder() override {}
-    // Turns the notification preference on at every launch, whatever was chosen before.
+    // Turns the notification preference on when the player has not chosen yet.
     void InitPlayerPrefOptions() override;
     void SendOneShotLocalNotification(std::string_view, std::string_view, DateTime) override {}
     void ClearNotifications() override {}

@@ -15,10 +15,21 @@ NotificationManagerDesktop::NotificationManagerDesktop(Platform::LocalNotificati
     Init();
 }
 
-void NotificationManagerDesktop::InitPlayerPrefOptions() { PlayerPrefUtils::SetNotificationDefaultPref(); }
+void NotificationManagerDesktop::InitPlayerPrefOptions() { PlayerPrefUtils::KeepNotificationPrefOrDefault(); }
+
+namespace {
+
+bool MayNotify(std::string_view title) {
+    if (PlayerPrefUtils::NotificationsOn()) return true;
+    Engine::Log::Info("Notification not scheduled, notifications are off: \"" + std::string(title) + "\"");
+    return false;
+}
+
+} // namespace
 
 void NotificationManagerDesktop::SendOneShotLocalNotification(std::string_view title, std::string_view msg,
                                                               DateTime sendDateTime) {
+    if (!MayNotify(title)) return;
     mNotifications.Schedule({std::string(title), std::string(msg), sendDateTime.UtcTicks(), false});
 }
 
@@ -26,6 +37,7 @@ void NotificationManagerDesktop::ClearNotifications() { mNotifications.ClearAll(
 
 void NotificationManagerDesktop::SendRepeatingLocalNotification(std::string_view title, std::string_view msg,
                                                                 DateTime sendDateTime) {
+    if (!MayNotify(title)) return;
     mNotifications.Schedule({std::string(title), std::string(msg), sendDateTime.UtcTicks(), true});
 }
 

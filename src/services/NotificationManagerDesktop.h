@@ -18,8 +18,9 @@ public:
     void Init() override {}
     // The game has no daily reminder text or time of its own, so none is scheduled.
     void SendDailyReminder() override {}
-    // Turns the notification preference on at every launch, whatever was chosen before.
+    // Turns the notification preference on when the player has not chosen yet.
     void InitPlayerPrefOptions() override;
+    // Both schedule only while the player has notifications on.
     void SendOneShotLocalNotification(std::string_view title, std::string_view msg, DateTime sendDateTime) override;
     void ClearNotifications() override;
     void SendRepeatingLocalNotification(std::string_view title, std::string_view msg, DateTime sendDateTime) override;

@@ -35,6 +35,14 @@ void PlayerPrefUtils::SetNotificationDefaultPref() {
     if (sBindings.prefs) sBindings.prefs->SetInt(NOTIFICATIONS_PLAYERPREF_FIELD, 1);
 }
 
+void PlayerPrefUtils::KeepNotificationPrefOrDefault() {
+    if (sBindings.prefs && !sBindings.prefs->HasKey(NOTIFICATIONS_PLAYERPREF_FIELD)) SetNotificationDefaultPref();
+}
+
+bool PlayerPrefUtils::NotificationsOn() {
+    return !sBindings.prefs || sBindings.prefs->GetInt(NOTIFICATIONS_PLAYERPREF_FIELD, 1) != 0;
+}
+
 void PlayerPrefUtils::SetDefaultLanguage() {
     using Tinmoth::Toolbox::LocalizationDatabase;
     std::string device = sBindings.deviceLanguage ? std::string(sBindings.deviceLanguage)

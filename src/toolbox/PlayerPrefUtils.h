@@ -40,6 +40,10 @@ public:
 
     static void SetAudioDefaults();
     static void SetNotificationDefaultPref();
+    // The default (on) only where the player has not chosen yet: a choice outlives launches.
+    static void KeepNotificationPrefOrDefault();
+    // The player's choice; on while none is stored.
+    static bool NotificationsOn();
     static void SetDefaultLanguage();
     static void ResetPlayerPrefsToDefault();
 

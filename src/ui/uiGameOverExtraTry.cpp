@@ -1,11 +1,13 @@
 #include "ui/uiGameOverExtraTry.h"
 
+#include "app/AppMain.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
 #include "progression/LevelInfo.h"
 #include "run/GameMetrics.h"
 #include "run/GameWorld.h"
+#include "server/Server.h"
 #include "toolbox/GameInit.h"
 #include "toolbox/LocalizationDatabase.h"
 #include "ui/ScreenCommand.h"
@@ -42,6 +44,8 @@ void uiGameOverExtraTry::Awake() {
     }
 }
 
+bool uiGameOverExtraTry::OffersVideo() { return AppMain::global && AppMain::global->OffersVideoAds(); }
+
 void uiGameOverExtraTry::SetSources(GameWorld* gameWorld, GameMetrics* metrics, const GameInit* gameInit) {
     mGameWorld = gameWorld;
     mMetrics = metrics;
@@ -50,7 +54,10 @@ void uiGameOverExtraTry::SetSources(GameWorld* gameWorld, GameMetrics* metrics, 
 
 // ---- screen hooks ----
 
-void uiGameOverExtraTry::InitUI(bool) { UpdateBankCoinTotal(); }
+void uiGameOverExtraTry::InitUI(bool) {
+    UpdateBankCoinTotal();
+    if (btnWatchVideo) btnWatchVideo->gameObject()->SetActive(OffersVideo());
+}
 
 void uiGameOverExtraTry::ShutUIDown(bool) {
     ReturnPooledDialog(mFinalChanceDialog);
@@ -91,21 +98,19 @@ void uiGameOverExtraTry::BuildDialog() {
     if (!mGameWorld || !mGameWorld->IsCurrentWorldLevelEndless() || !mGameWorld->GiveUserFinalChance()) return;
     uiFinalChanceDialog* dialog = TakePooledDialog<uiFinalChanceDialog>(mFinalChanceDialog, FINAL_CHANCE_TEMPLATE);
     if (!dialog) return;
-    dialog->SetupDialogBox(ScreenServices::GetLocString("ui_finalchance"), ScreenServices::GetLocString(OFFER_MESSAGE_KEY),
+    const bool bVideo = OffersVideo();
+    dialog->SetupDialogBox(ScreenServices::GetLocString("ui_finalchance"),
+                           ScreenServices::GetLocString(bVideo ? OFFER_VIDEO_MESSAGE_KEY : OFFER_MESSAGE_KEY),
                            ICON_HEART, ICON_AD, "", true, ICON_COIN,
                            LocalizationDatabase::FormatNumber(SecondChancePrice()), true,
                            [this](Answer answer) { finalChanceCallback(answer); });
-    // No advert service yet: the video choice is not offered.
-    if (dialog->btn0) dialog->btn0->gameObject()->SetActive(false);
+    if (dialog->btn0) dialog->btn0->gameObject()->SetActive(bVideo);
     mGameWorld->DecrementFinalChance();
 }
 
 void uiGameOverExtraTry::finalChanceCallback(Answer answer) {
     switch (answer) {
-    case Answer::BUTTON_0:
-        // Only reachable once adverts exist; the video screen continues the run.
-        watchVideoAd();
-        break;
+    case Answer::BUTTON_0: StartRoutine(WatchVideoIfOnline()); break;
     case Answer::BUTTON_1: {
         const int price = SecondChancePrice();
         if (!mGameWorld || !mGameWorld->UseCoins(price)) {
@@ -140,6 +145,18 @@ void uiGameOverExtraTry::ShowMessage(const char* titleKey, const char* messageKe
                                  ReturnPooledDialog(mModalDialog);
                                  ShowOfferAgain();
                              });
+}
+
+Engine::Routine uiGameOverExtraTry::WatchVideoIfOnline() {
+    bool bOnline = false;
+    if (VelmoraServer::Server* server = AppMain::global ? AppMain::global->Server() : nullptr)
+        co_await server->HasInternet([&bOnline](bool bAnswer) { bOnline = bAnswer; });
+    if (bOnline) {
+        watchVideoAd();
+        co_return;
+    }
+    ScreenCommand::PlaySound(SoundBank::SoundFX::UI_BACK);
+    ShowMessage("ui_modal_no_internet_title", "ui_modal_no_internet");
 }
 
 void uiGameOverExtraTry::ShowOfferAgain() {

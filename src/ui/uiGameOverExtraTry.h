@@ -1,9 +1,11 @@
 // The game-over screen of an endless run: the coin bank, restart and level
-// select, and the second-chance offer (a life for coins) while the run still
-// grants one. The application controller shows it and calls BuildDialog.
+// select, and the second-chance offer (a life for coins, or for a video where
+// adverts exist) while the run still grants one. The application controller
+// shows it and calls BuildDialog.
 #pragma once
 
 #include "engine/core/GameObjectId.h"
+#include "engine/routines/Routine.h"
 #include "ui/ScreenReferences.h"
 #include "ui/uiBASE.h"
 #include "ui/uiIconButtonDialog.h"
@@ -24,8 +26,9 @@ public:
     static constexpr const char* ICON_HEART = "_ui/icons/icon_heart";
     static constexpr const char* ICON_AD = "_ui/icons/icon_ad";
     static constexpr const char* ICON_COIN = "_ui/icons/icon_coin";
-    // Without adverts the offer speaks of coins only ("ui_watchvideo" once videos exist).
+    // Without adverts the offer speaks of coins only.
     static constexpr const char* OFFER_MESSAGE_KEY = "ui_spendcoins_keep_riding";
+    static constexpr const char* OFFER_VIDEO_MESSAGE_KEY = "ui_watchvideo";
 
     // Fields (relative paths): "CoinTextField", "mTextEffect", "txtTitle", "btnRestart",
     // "btnLevelSelect", "btnContinue", "btnWatchVideo".
@@ -64,13 +67,16 @@ public:
     Engine::UiButton* btnRestart = nullptr;
     Engine::UiButton* btnLevelSelect = nullptr;
     Engine::UiButton* btnContinue = nullptr;
-    Engine::UiButton* btnWatchVideo = nullptr;   // hidden: there is no advert service yet
+    Engine::UiButton* btnWatchVideo = nullptr;   // hidden while no advert can be offered
     Engine::GameObjectId mFinalChanceDialog;     // null while not shown
     Engine::GameObjectId mModalDialog;           // null while not shown
 
 private:
     void ShowOfferAgain();
     void ShowMessage(const char* titleKey, const char* messageKey);
+    static bool OffersVideo();
+    // The connection check, then the video or the no-connection message.
+    Engine::Routine WatchVideoIfOnline();
 
     ScreenReferences mRefs;
     GameWorld* mGameWorld = nullptr;       // null: no offer, no coins

@@ -9,9 +9,11 @@
 #include "engine/ui/UiText.h"
 #include "platform/PreferenceStore.h"
 #include "progression/GiftManager.h"
+#include "server/Server.h"
 #include "toolbox/PlayerPrefUtils.h"
 #include "ui/ScreenCommand.h"
 #include "ui/ScreenServices.h"
+#include "ui/uiModalDialog.h"
 
 namespace Frostrun {
 
@@ -43,6 +45,7 @@ bool uiGiftButton::IsShown() const { return btnGift && btnGift->gameObject()->Ac
 void uiGiftButton::InitUI(bool) { RefreshGiftButton(); }
 
 void uiGiftButton::ShutUIDown(bool) {
+    ReturnPooledDialog(mDialog);
     mPunch = 0.0f;
     gameObject()->GetTransform().SetLocalScale({1, 1, 1});
 }
@@ -88,9 +91,36 @@ void uiGiftButton::clickGift() {
         ScreenCommand::Send(AppCommand::Gift);
         return;
     }
-    // No advert service exists on this platform, so no early gift is offered.
-    ScreenCommand::PlaySound(SoundBank::SoundFX::UI_BACK);
     mPunch = PUNCH_SECONDS;
+    if (!AppMain::global || !AppMain::global->OffersVideoAds()) {
+        ScreenCommand::PlaySound(SoundBank::SoundFX::UI_BACK); // no early gift without adverts
+        return;
+    }
+    ScreenCommand::PlaySound(SoundBank::SoundFX::UI_FORWARD);
+    StartRoutine(OfferGiftVideo());
+}
+
+Engine::Routine uiGiftButton::OfferGiftVideo() {
+    bool bOnline = false;
+    if (VelmoraServer::Server* server = AppMain::global ? AppMain::global->Server() : nullptr)
+        co_await server->HasInternet([&bOnline](bool bAnswer) { bOnline = bAnswer; });
+    if (bOnline) ShowDialog("ui_watchadforgift_title", "ui_watchadforgift_body", true);
+    else ShowDialog("ui_modal_no_internet_title", "ui_modal_no_internet", false);
+}
+
+void uiGiftButton::ShowDialog(const char* titleKey, const char* messageKey, bool bAskToWatch) {
+    uiModalDialog* dialog = TakePooledDialog<uiModalDialog>(mDialog, MODAL_DIALOG_TEMPLATE);
+    if (!dialog) return;
+    auto answered = [this, bAskToWatch](uiModalDialog::ModalAnswer answer) {
+        ReturnPooledDialog(mDialog);
+        if (!bAskToWatch || answer != uiModalDialog::ModalAnswer::ACCEPT || !AppMain::global) return;
+        if (GiftManager* gifts = Gifts()) gifts->SetCallingState(AppMain::global->GetCurrentUIState());
+        ScreenCommand::Send(AppCommand::ViewGiftAd);
+    };
+    if (bAskToWatch)
+        dialog->SetupOkCancelDialogBox(ScreenServices::GetLocString(titleKey), ScreenServices::GetLocString(messageKey), answered);
+    else
+        dialog->SetupOKDialogBox(ScreenServices::GetLocString(titleKey), ScreenServices::GetLocString(messageKey), answered);
 }
 
 } // namespace Frostrun

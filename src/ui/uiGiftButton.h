@@ -1,10 +1,12 @@
 // The gift button that the main menu, character select and level-complete
 // screens host (in their "GiftButtonSlot"): the time left until the next gift,
-// or "gift available" once it is ready, when the button sends Gift. Hidden
+// or "gift available" once it is ready, when the button sends Gift; before
+// that, where adverts exist, it offers a gift for watching a video. Hidden
 // before the first-time tutorial has been played and while no countdown runs.
 #pragma once
 
 #include "engine/core/GameObjectId.h"
+#include "engine/routines/Routine.h"
 #include "ui/ScreenReferences.h"
 #include "ui/uiBASE.h"
 
@@ -34,8 +36,9 @@ public:
     // ---- operations ----
     void RefreshGiftButton();
     void EnableGiftButton(bool enable);
-    // Gift when a gift is ready. Otherwise there is no advert service to get one early:
-    // the button answers with a sound and a nudge and sends nothing.
+    // Gift when a gift is ready. Otherwise, where adverts exist and the connection is
+    // there, the offer of a gift for a video (ViewGiftAd on OK); without a connection
+    // the no-connection message; without adverts a sound and a nudge, nothing sent.
     void clickGift();
 
     void SetGiftManager(GiftManager* gifts) { mGifts = gifts; }
@@ -46,10 +49,13 @@ public:
 private:
     GiftManager* Gifts() const;
     void WriteLabel();
+    Engine::Routine OfferGiftVideo();
+    void ShowDialog(const char* titleKey, const char* messageKey, bool bAskToWatch);
 
     ScreenReferences mRefs;
     GiftManager* mGifts = nullptr;        // null: the controller's
     float mPunch = 0.0f;                  // real seconds left of the press nudge
+    Engine::GameObjectId mDialog;         // the offer or message shown; null while none
 };
 
 } // namespace Frostrun

@@ -50,6 +50,7 @@ protected:
                                             .notifications = &notifications,
                                             .urlOpener = &urlOpener,
                                             .clock = clock,
+                                            .adverts = adverts,
                                             .seed = 1u,
                                             .serverUrl = serverUrl,
                                             .probeUrl = {}};
@@ -81,6 +82,7 @@ protected:
     Frostrun::Platform::HttpClient* http = nullptr;        // set before Boot to hand in a double; null: curl
     const Frostrun::Platform::WallClock* clock = nullptr;  // set before Boot; null: the system clock
     Frostrun::Platform::PreferenceStore* prefsDouble = nullptr; // set before Boot to hand in a double; null: `prefs`
+    Frostrun::Platform::AdvertService* adverts = nullptr;   // set before Boot to hand in a double; null: no adverts
     FrostrunTest::RecordingNotifications notifications;
     FrostrunTest::RecordingUrlOpener urlOpener;
     Frostrun::Platform::DeviceInfo device;

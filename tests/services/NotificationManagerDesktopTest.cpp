@@ -62,12 +62,40 @@ TEST_F(DesktopNotificationManager, ClearEmptiesAndPrintListsWhatIsPending) {
     EXPECT_EQ(platform.calls.back(), "clear");
 }
 
-TEST_F(DesktopNotificationManager, LaunchTurnsTheNotificationPreferenceOn) {
+TEST_F(DesktopNotificationManager, LaunchKeepsThePlayersChoiceAndSetsTheDefaultOnlyWhenNoneIsStored) {
+    struct Case {
+        const char* name;
+        int stored; // -1: none stored
+        int expected;
+    };
+    const Case cases[] = {{"nothing chosen yet", -1, 1}, {"turned off", 0, 0}, {"turned on", 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frostrun::Platform::JsonPreferenceStore prefs;
+        if (c.stored >= 0) prefs.SetInt(Frostrun::PlayerPrefUtils::NOTIFICATIONS_PLAYERPREF_FIELD, c.stored);
+        Frostrun::PlayerPrefUtils::Bind({&prefs});
+        manager.InitPlayerPrefOptions();
+        EXPECT_EQ(prefs.GetInt(Frostrun::PlayerPrefUtils::NOTIFICATIONS_PLAYERPREF_FIELD, -1), c.expected);
+        Frostrun::PlayerPrefUtils::Bind({});
+    }
+}
+
+TEST_F(DesktopNotificationManager, NothingIsScheduledWhileThePlayerHasNotificationsOff) {
     Frostrun::Platform::JsonPreferenceStore prefs;
     prefs.SetInt(Frostrun::PlayerPrefUtils::NOTIFICATIONS_PLAYERPREF_FIELD, 0);
     Frostrun::PlayerPrefUtils::Bind({&prefs});
-    manager.InitPlayerPrefOptions();
-    EXPECT_EQ(prefs.GetInt(Frostrun::PlayerPrefUtils::NOTIFICATIONS_PLAYERPREF_FIELD, -1), 1);
+    {
+        Engine::LogCapture capture;
+        manager.SendOneShotLocalNotification("Your Gift Is Ready!", "Come back", clock.Now().AddSeconds(60));
+        manager.SendRepeatingLocalNotification("Daily", "Come back", clock.Now().AddSeconds(60));
+        manager.onTestLocalNotification();
+        EXPECT_TRUE(capture.HasExact(Engine::LogLevel::Info,
+                                     "Notification not scheduled, notifications are off: \"Your Gift Is Ready!\""));
+    }
+    EXPECT_TRUE(platform.scheduled.empty());
+    prefs.SetInt(Frostrun::PlayerPrefUtils::NOTIFICATIONS_PLAYERPREF_FIELD, 1);
+    manager.SendOneShotLocalNotification("Your Gift Is Ready!", "Come back", clock.Now().AddSeconds(60));
+    EXPECT_EQ(platform.scheduled.size(), 1u);
     Frostrun::PlayerPrefUtils::Bind({});
 }
 
