@@ -51,6 +51,7 @@ using Track = sfxMusicController::Track;
 
 AppMain::State AppMain::TriggerAppState(Command command, bool bPlaySFX) {
     if (bPlaySFX && mSoundBank) mSoundBank->PlaySound(SoundBank::SoundFX::UI_FORWARD);
+    ReportCommand(command);
     return appStateMachine.SwitchState(command);
 }
 
@@ -354,11 +355,13 @@ void AppMain::ScoreCompletedLevel() {
     Engine::Log::Info("Level complete: world " + std::to_string(wl.WorldId) + " level " + std::to_string(wl.LevelId) +
                       ", score " + std::to_string(score) + ", coins " + std::to_string(coins) +
                       (bNewHighScore ? ", new high score" : ""));
-    if (level && !world->PlayedFirstTimeTutorial() && level->Tag() == GameWorld::LEVEL_TUTORIAL_TAG) {
+    const bool bFirstTutorial = level && !world->PlayedFirstTimeTutorial() && level->Tag() == GameWorld::LEVEL_TUTORIAL_TAG;
+    if (bFirstTutorial) {
         world->SetPlayedFirstTimeTutorial(true);
         if (Platform::PreferenceStore* prefs = Prefs()) prefs->Save();
         if (mGiftManager) mGiftManager->StartCountdownTimer();
     }
+    ReportCompletedLevel(bFirstTutorial);
 }
 
 void AppMain::cbReturnLevelComplete() {

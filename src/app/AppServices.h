@@ -12,7 +12,9 @@ namespace Engine { class AudioDevice; class Runtime; }
 namespace Frostrun {
 
 namespace Platform {
+class AnalyticsSink;
 class DataFolder;
+class GameServices;
 class HttpClient;
 class LocalNotifications;
 class PreferenceStore;
@@ -29,6 +31,8 @@ struct AppServices {
     Platform::LocalNotifications* notifications = nullptr; // null: nothing is scheduled, as on Android
     Platform::UrlOpener* urlOpener = nullptr;              // null: addresses are not opened
     const Platform::WallClock* clock = nullptr;            // null: the system clock
+    Platform::GameServices* gameServices = nullptr;        // null: no game service, its buttons hidden
+    Platform::AnalyticsSink* analytics = nullptr;          // null: telemetry is built and dropped
     std::optional<uint32_t> seed; // --seed: deterministic randomness
     std::string serverUrl;        // --server: game-data server base; empty = the built-in default
     std::string probeUrl;         // --probe-url: connectivity probe; empty = the server base

@@ -40,6 +40,9 @@
 #include "platform/AssetFolder.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/DataFolderAnalytics.h"
+#include "platform/LocalGameServices.h"
+#include "services/GameCenter.h"
 #include "platform/DesktopWindow.h"
 #include "platform/DeviceInfo.h"
 #include "platform/DiskDataFolder.h"
@@ -266,6 +269,8 @@ int GameApp::Run(const CommandLine& options) {
     Platform::DesktopNotifications notifications;
     Platform::SdlUrlOpener urlOpener;
     Platform::SystemWallClock clock;
+    Platform::LocalGameServices gameServices(dataFolder, GameCenter::ConsoleAchievements());
+    Platform::DataFolderAnalytics analytics(dataFolder, clock);
 
     // Sound: the mixer device in a window (silent, with one log line, when there
     // is no sound device), the recording backend headless.
@@ -329,6 +334,8 @@ int GameApp::Run(const CommandLine& options) {
                                             .notifications = &notifications,
                                             .urlOpener = &urlOpener,
                                             .clock = &clock,
+                                            .gameServices = &gameServices,
+                                            .analytics = &analytics,
                                             .seed = options.seed,
                                             .serverUrl = options.serverUrl,
                                             .probeUrl = options.probeUrl,

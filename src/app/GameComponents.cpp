@@ -118,6 +118,7 @@
 #include "ui/uiBoostSpinner.h"
 #include "ui/uiGiftBox.h"
 #include "ui/uiGiftButton.h"
+#include "ui/uiGameCenterBoard.h"
 
 namespace Frostrun {
 
@@ -251,6 +252,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<widget3d_CubeAnimObj>("widget3d_CubeAnimObj");
     ComponentRegistry::Register<uiGiftBox>("uiGiftBox");
     ComponentRegistry::Register<uiGiftButton>("uiGiftButton");
+    // game service
+    ComponentRegistry::Register<uiGameCenterBoard>("uiGameCenterBoard");
 }
 
 } // namespace Frostrun

@@ -34,6 +34,8 @@ MenuServices MenuServices::Resolved() {
             const Engine::Json* value = init ? init->Values().Find(name) : nullptr;
             return value && value->is_string() ? value->get<std::string>() : std::string();
         };
+    if (!s.openLeaderBoard && main->CanOpenLeaderBoard()) s.openLeaderBoard = [main] { main->OpenLeaderBoard(); };
+    if (!s.setTelemetry) s.setTelemetry = [main](bool bOn) { main->SetTelemetryEnabled(bOn); };
     if (!s.optionsFromRun)
         s.optionsFromRun = [main] { return main->StateMachine().CurrentState() == AppState::GameOptions; };
     return s;

@@ -30,6 +30,8 @@ struct MenuServices {
     std::function<bool()> optionsFromRun = {};
     // Empty while there is no game-services client: the leaderboard button stays hidden.
     std::function<void()> openLeaderBoard = {};
+    // The options' telemetry switch (kept in the preferences by the controller).
+    std::function<void(bool bOn)> setTelemetry = {};
 
     // The overrides set by tools and tests (empty in the game).
     static MenuServices& Current();

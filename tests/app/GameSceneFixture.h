@@ -50,6 +50,8 @@ protected:
                                             .notifications = &notifications,
                                             .urlOpener = &urlOpener,
                                             .clock = clock,
+                                            .gameServices = gameServices,
+                                            .analytics = analytics,
                                             .seed = 1u,
                                             .serverUrl = serverUrl,
                                             .probeUrl = {}};
@@ -81,6 +83,8 @@ protected:
     Frostrun::Platform::HttpClient* http = nullptr;        // set before Boot to hand in a double; null: curl
     const Frostrun::Platform::WallClock* clock = nullptr;  // set before Boot; null: the system clock
     Frostrun::Platform::PreferenceStore* prefsDouble = nullptr; // set before Boot to hand in a double; null: `prefs`
+    Frostrun::Platform::GameServices* gameServices = nullptr;   // set before Boot; null: no game service
+    Frostrun::Platform::AnalyticsSink* analytics = nullptr;     // set before Boot; null: telemetry dropped
     FrostrunTest::RecordingNotifications notifications;
     FrostrunTest::RecordingUrlOpener urlOpener;
     Frostrun::Platform::DeviceInfo device;
