@@ -30,6 +30,7 @@
 #include "ui/uiScreenGameOptions.h"
 #include "ui/uiWidgetBackground.h"
 #include "ui/uiFTUE.h"
+#include "ui/uiGameCenterBoard.h"
 #include "ui/uiGiftBox.h"
 #include "ui/uiGiftButton.h"
 #include "ui/uiLevelSelect.h"
@@ -489,7 +490,8 @@ bool AppMain::HasScreenFor(State state) const {
 void AppMain::ShowMenuScreen(uiBASE* screen) {
     uiBASE* menus[] = {FindScreen<uiMainMenu>(),    FindScreen<uiScreenGameOptions>(), FindScreen<uiLanguageOptions>(),
                        FindScreen<uiCredits>(),     FindScreen<uiControlOptions>(),    FindScreen<uiCharacterSelect>(),
-                       FindScreen<uiBoostSpinner>(), FindScreen<uiLevelSelect>(),     FindScreen<uiGiftBox>()};
+                       FindScreen<uiBoostSpinner>(), FindScreen<uiLevelSelect>(),     FindScreen<uiGiftBox>(),
+                       FindScreen<uiGameCenterBoard>()}; // the board sits over the main menu and goes with it
     for (uiBASE* menu : menus)
         if (menu && menu != screen && menu->gameObject()->ActiveSelf()) ShowScreen(menu, false);
     if (uiRateGame* rate = FindScreen<uiRateGame>()) rate->gameObject()->SetActive(false);

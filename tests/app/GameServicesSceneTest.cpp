@@ -139,6 +139,17 @@ TEST_F(ServicesScene, TheBoardShowsTheServicesProgressAndScores) {
     EXPECT_EQ(app->GetCurrentUIState(), AppState::MainMenu);
 }
 
+TEST_F(ServicesScene, LeavingTheMainMenuTakesTheBoardAlong) {
+    BootPlayed();
+    app->OpenLeaderBoard();
+    Step(1);
+    ASSERT_TRUE(Board()->gameObject()->ActiveSelf());
+    app->TriggerAppState(AppCommand::Select, false); // the menu's play, as the autopilot presses it
+    Step(1);
+    EXPECT_EQ(app->GetCurrentUIState(), AppState::CharSelect);
+    EXPECT_FALSE(Board()->gameObject()->ActiveSelf()) << "no board over the character screen";
+}
+
 TEST_F(ServicesScene, TheScreenFlowReportsToTheTelemetryWithoutStoringScores) {
     BootPlayed();
     sink.events.clear();
