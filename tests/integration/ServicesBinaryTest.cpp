@@ -72,6 +72,10 @@ TEST_F(ServicesBinary, ATutorialRunWritesItsEventsInTheOrderTheyHappened) {
     ASSERT_GT(suspended, complete);
     ASSERT_GT(resumed, suspended);
     EXPECT_EQ(Find(events, "LevelStart", start + 1), -1) << "one run started";
+    const int chosen = Find(events, "AvatarSelected");
+    ASSERT_GE(chosen, 0);
+    EXPECT_LT(chosen, start) << "the rider is chosen before the run starts";
+    EXPECT_TRUE(events[chosen]["params"]["AvatarGuid"].is_string());
     for (int i = start + 1; i < complete; ++i) EXPECT_EQ(events[i]["event"], "UserDied") << "only deaths between";
 
     EXPECT_EQ(events[start]["params"].dump(), R"({"worldId":1,"levelId":1})");
