@@ -33,6 +33,8 @@
 #include "server/Server.h"
 #include "services/NotificationManagerAndroid.h"
 #include "services/NotificationManagerDesktop.h"
+#include "services/GameCenter.h"
+#include "services/TelemetryManager.h"
 #include "toolbox/GameInit.h"
 #include "track/CourseRunHooks.h"
 #include "track/InfiniteTreadmill.h"
@@ -159,6 +161,9 @@ void AppMain::Init() {
             return UnlockList::CharacterLock{info->mLockType == AssetLockType::LOCK_WITH_COINS, info->mUnlockCostCoins};
         },
         [this] { return mMetrics->GetValue<int>(GameMetrics::MetricContainer::MAIN, GameMetrics::PLAYER_COINBANK); }});
+
+    // The game service and the telemetry; sign-in waits for the played tutorial.
+    InitGameServices();
 
     // 13. The input mapper on our own object; the sounds and music below it.
     mInputMapping = self.GetComponent<InputMapper>();
@@ -315,6 +320,7 @@ void AppMain::DeleteUserData() {
 
 void AppMain::ResetGameData() {
     DeleteUserData();
+    if (mGameCenter) mGameCenter->ResetAchievements();
     if (mMetrics) {
         mMetrics->ResetMetrics(GameMetrics::MetricContainer::MAIN, true);
         mMetrics->SaveUserMetrics();
@@ -391,6 +397,7 @@ void AppMain::LateUpdate() {
 
 void AppMain::OnApplicationPause(bool bPause) {
     if (!mbInitialised) return;
+    if (mTelemetry) mTelemetry->AppSuspendedRuntime();
     // 1.
     if (bPause && GetCurrentUIState() == State::Game) TriggerAppState(Command::Pause, false);
     // 2.
@@ -401,6 +408,7 @@ void AppMain::OnApplicationPause(bool bPause) {
         SaveGiftState();
         // Settings reach the disk before the system may kill a suspended game.
         if (Platform::PreferenceStore* prefs = Prefs()) prefs->Save();
+        FlushTelemetry();
     } else {
         // 4.
         if (mGiftManager) mGiftManager->LoadGiftTime();
@@ -414,6 +422,7 @@ void AppMain::OnApplicationQuit() {
         mGiftManager->SaveGiftTime();
     }
     if (Platform::PreferenceStore* prefs = Prefs()) prefs->Save();
+    FlushTelemetry();
 }
 
 void AppMain::OnDestroy() { ReleaseGlobal(); }

@@ -31,7 +31,9 @@ namespace Frostrun {
 
 class AssetLoader;
 class GameDataLoader;
+class GameCenter;
 class GameWorld;
+class TelemetryManager;
 class uiBASE;
 class uiPauseMenu;
 class uiVideoAd;
@@ -195,6 +197,21 @@ public:
     void cbViewRewardAd();
     void cbViewCrossPromoAd();
 
+    // --- game service and telemetry (AppMainServices.cpp) ---------------------------
+    Frostrun::GameCenter* GameCenterService() const { return mGameCenter.get(); }
+    TelemetryManager* Telemetry() const { return mTelemetry.get(); }
+    // The options' switch: kept in the preferences, applied at once.
+    bool IsTelemetryOn() const;
+    void SetTelemetryEnabled(bool bOn);
+    // Waiting events reach the analytics service's storage.
+    void FlushTelemetry();
+    // Signed in, and the scene has the board screen.
+    bool CanOpenLeaderBoard() const;
+    // The board screen (achievements and endless scores) over the menu; nothing when it cannot open.
+    void OpenLeaderBoard();
+    // Every death of the rider (the run controller calls it once per death).
+    void RiderDied();
+
     // --- tuning -------------------------------------------------------------------
     void SetupTuningVariables();
     TuningManager* GlobalTuningManager() const { return mTuningManager.get(); }
@@ -292,6 +309,11 @@ private:
     void CoursePopup(int kind, int amount);
     Platform::PreferenceStore* Prefs() const;
     Platform::DataFolder* Data() const;
+    void InitGameServices();
+    // A finished level to the telemetry and the game service.
+    void ReportCompletedLevel(bool bFirstTutorial);
+    // A command about to be sent: the telemetry of the moment it marks.
+    void ReportCommand(Command command);
 
     AppStateMachine appStateMachine;
     std::unique_ptr<GameDataLoader> mDataLoader;
@@ -300,6 +322,8 @@ private:
     Platform::HttpClient* mHttp = nullptr; // the host's; null: no server client
     std::unique_ptr<VelmoraServer::Server> mServerMan;
     std::unique_ptr<Frostrun::NotificationManager> mNotificationManager;
+    std::unique_ptr<Frostrun::GameCenter> mGameCenter;
+    std::unique_ptr<TelemetryManager> mTelemetry;
     std::unique_ptr<GameMetrics> mMetrics;
     std::unique_ptr<Frostrun::GameInit> mGameInit;    // null until the first data load
     std::unique_ptr<Frostrun::GameMap> mGameMap;      // null until the first data load

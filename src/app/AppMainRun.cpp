@@ -16,6 +16,7 @@
 #include "run/GameMetrics.h"
 #include "run/GameWorld.h"
 #include "run/RunHud.h"
+#include "services/TelemetryManager.h"
 #include "track/InfiniteTreadmill.h"
 #include "track/LevelBuilder.h"
 
@@ -85,6 +86,10 @@ void AppMain::RestartGame() {
     if (Frostrun::InfiniteTreadmill* treadmill = Treadmill()) treadmill->Reset();
     PauseGame(false);
     mbEnablePlayerControl = true;
+    if (mTelemetry) {
+        mTelemetry->LogBeginLevelTime();
+        mTelemetry->RecordLevelStart();
+    }
 }
 
 void AppMain::GameOver(bool bLevelPassed, DeathCollisionType deathType) {

@@ -31,6 +31,7 @@
 #include "ui/uiScreenGameOptions.h"
 #include "ui/uiWidgetBackground.h"
 #include "ui/uiFTUE.h"
+#include "ui/uiGameCenterBoard.h"
 #include "ui/uiGiftBox.h"
 #include "ui/uiGiftButton.h"
 #include "ui/uiLevelSelect.h"
@@ -53,6 +54,7 @@ using Track = sfxMusicController::Track;
 
 AppMain::State AppMain::TriggerAppState(Command command, bool bPlaySFX) {
     if (bPlaySFX && mSoundBank) mSoundBank->PlaySound(SoundBank::SoundFX::UI_FORWARD);
+    ReportCommand(command);
     return appStateMachine.SwitchState(command);
 }
 
@@ -367,11 +369,13 @@ void AppMain::ScoreCompletedLevel() {
     Engine::Log::Info("Level complete: world " + std::to_string(wl.WorldId) + " level " + std::to_string(wl.LevelId) +
                       ", score " + std::to_string(score) + ", coins " + std::to_string(coins) +
                       (bNewHighScore ? ", new high score" : ""));
-    if (level && !world->PlayedFirstTimeTutorial() && level->Tag() == GameWorld::LEVEL_TUTORIAL_TAG) {
+    const bool bFirstTutorial = level && !world->PlayedFirstTimeTutorial() && level->Tag() == GameWorld::LEVEL_TUTORIAL_TAG;
+    if (bFirstTutorial) {
         world->SetPlayedFirstTimeTutorial(true);
         if (Platform::PreferenceStore* prefs = Prefs()) prefs->Save();
         if (mGiftManager) mGiftManager->StartCountdownTimer();
     }
+    ReportCompletedLevel(bFirstTutorial);
 }
 
 void AppMain::cbReturnLevelComplete() {
@@ -535,7 +539,8 @@ void AppMain::ShowMenuScreen(uiBASE* screen) {
     uiBASE* menus[] = {FindScreen<uiMainMenu>(),    FindScreen<uiScreenGameOptions>(), FindScreen<uiLanguageOptions>(),
                        FindScreen<uiCredits>(),     FindScreen<uiControlOptions>(),    FindScreen<uiCharacterSelect>(),
                        FindScreen<uiBoostSpinner>(), FindScreen<uiLevelSelect>(),     FindScreen<uiGiftBox>(),
-                       FindScreen<uiCrossPromo>()};
+                       FindScreen<uiCrossPromo>(),
+                       FindScreen<uiGameCenterBoard>()}; // the board sits over the main menu and goes with it
     for (uiBASE* menu : menus)
         if (menu && menu != screen && menu->gameObject()->ActiveSelf()) ShowScreen(menu, false);
     if (uiRateGame* rate = FindScreen<uiRateGame>()) rate->gameObject()->SetActive(false);

@@ -18,6 +18,7 @@
 #include "toolbox/PlayerPrefUtils.h"
 #include "track/InfiniteTreadmill.h"
 #include "ui/ScreenServices.h"
+#include "services/GameCenter.h"
 
 namespace Frostrun {
 
@@ -126,7 +127,10 @@ void AppMain::SetupTuningVariables() {
         else mGiftManager->LoadGiftTime();
     });
     t.AddTuningVariable("Reset Achievements", mbResetAchievements ? 1.0f : 0.0f,
-                        [this, on] { mbResetAchievements = on("Reset Achievements"); },
+                        [this, on] {
+                            mbResetAchievements = on("Reset Achievements");
+                            if (mbResetAchievements && mGameCenter) mGameCenter->ResetAchievements();
+                        },
                         K::Action); // loading a file saved with it on would wipe earned achievements
     t.AddTuningVariable("Free Boost Spins", mbDebugFreeSpin ? 1.0f : 0.0f,
                         [this, on] { mbDebugFreeSpin = on("Free Boost Spins"); });

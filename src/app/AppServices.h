@@ -13,7 +13,9 @@ namespace Frostrun {
 
 namespace Platform {
 class AdvertService;
+class AnalyticsSink;
 class DataFolder;
+class GameServices;
 class HttpClient;
 class LocalNotifications;
 class NetworkSwitch;
@@ -35,6 +37,8 @@ struct AppServices {
     Platform::Sharing* sharing = nullptr;                  // null: no share button
     Platform::AdvertService* adverts = nullptr;            // null: no adverts; their buttons are hidden
     Platform::NetworkSwitch* network = nullptr;            // null: the connection cannot be switched off
+    Platform::GameServices* gameServices = nullptr;        // null: no game service, its buttons hidden
+    Platform::AnalyticsSink* analytics = nullptr;          // null: telemetry is built and dropped
     std::optional<uint32_t> seed; // --seed: deterministic randomness
     std::string serverUrl;        // --server: game-data server base; empty = the built-in default
     std::string probeUrl;         // --probe-url: connectivity probe; empty = the server base

@@ -42,6 +42,9 @@
 #include "platform/DesktopNotifications.h"
 #include "platform/NetworkSwitch.h"
 #include "platform/SimulatedAdverts.h"
+#include "platform/DataFolderAnalytics.h"
+#include "platform/LocalGameServices.h"
+#include "services/GameCenter.h"
 #include "platform/DesktopWindow.h"
 #include "platform/DeviceInfo.h"
 #include "platform/DiskDataFolder.h"
@@ -281,6 +284,8 @@ int GameApp::Run(const CommandLine& options) {
     Platform::RecordedUrlOpener urlOpener(options.bHeadless ? nullptr : &systemUrlOpener);
     Platform::DesktopSharing sharing(dataFolder, !options.bHeadless);
     Platform::SystemWallClock clock;
+    Platform::LocalGameServices gameServices(dataFolder, GameCenter::ConsoleAchievements());
+    Platform::DataFolderAnalytics analytics(dataFolder, clock);
 
     // Sound: the mixer device in a window (silent, with one log line, when there
     // is no sound device), the recording backend headless.
@@ -347,6 +352,8 @@ int GameApp::Run(const CommandLine& options) {
                                             .sharing = &sharing,
                                             .adverts = &adverts,
                                             .network = &network,
+                                            .gameServices = &gameServices,
+                                            .analytics = &analytics,
                                             .seed = options.seed,
                                             .serverUrl = options.serverUrl,
                                             .probeUrl = options.probeUrl,

@@ -125,6 +125,7 @@
 #include "services/VideoAd.h"
 #include "ui/uiSimulatedAdvert.h"
 #include "ui/uiVideoAd.h"
+#include "ui/uiGameCenterBoard.h"
 
 namespace Frostrun {
 
@@ -267,6 +268,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<VideoAd>("VideoAd");
     ComponentRegistry::Register<uiVideoAd>("uiVideoAd");
     ComponentRegistry::Register<uiSimulatedAdvert>("uiSimulatedAdvert");
+    // game service
+    ComponentRegistry::Register<uiGameCenterBoard>("uiGameCenterBoard");
 }
 
 } // namespace Frostrun

@@ -136,5 +136,7 @@ const std::vector<ScriptStepRow>& RunScriptSteps();
 const std::vector<ScriptStepRow>& ScreenScriptSteps();
 // The simulated advert service and the connection switch.
 const std::vector<ScriptStepRow>& AdvertScriptSteps();
+// The outside services: the telemetry's events.
+const std::vector<ScriptStepRow>& ServiceScriptSteps();
 
 } // namespace Frostrun

@@ -211,6 +211,17 @@ const std::vector<ScriptStepRow>& UiScriptSteps() {
                 c.Check(object && object->ActiveInHierarchy(),
                         "expected " + a.path + " to be active, but it is " + (object ? "inactive" : "missing"));
             }),
+        StepRow<ObjectPath>(
+            {"expect inactive PATH"}, "the object at a scene path exists and is not shown (it or a parent is inactive)",
+            [](ScriptWords& in, ObjectPath& a) {
+                a.path = std::string(in.Rest());
+                return !a.path.empty() || in.Fail("expect inactive needs an object path");
+            },
+            [](ScriptContext& c, const ObjectPath& a) {
+                Engine::GameObject* object = FindAtPath(c.Runtime().GetScene(), a.path);
+                c.Check(object && !object->ActiveInHierarchy(),
+                        "expected " + a.path + " to be inactive, but it is " + (object ? "active" : "missing"));
+            }),
         StepRow<LabelCheck>(
             {"expect label PATH TEXT"},
             "the text on that object, or on the first object below it with one, is exactly TEXT (`\\n` = line break)",

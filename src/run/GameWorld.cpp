@@ -279,6 +279,7 @@ void GameWorld::GameOver(bool bLevelPassed, DeathCollisionType deathType) {
             else if (metrics) metrics->AddInt(MC::MAIN, "TotalSessions", 1);
         }
         SelectCameraPreset(camIndexDEATH_BY_PIT);
+        if (AppMain* app = App()) app->RiderDied();
         // A crash is felt: the view shakes (a fall into a pit is quiet).
         if (Engine::GameObject* cam = ActiveCamera(); cam && deathType != DeathCollisionType::PIT_FALL)
             if (CameraShake* shake = cam->GetComponent<CameraShake>()) shake->Shake(CRASH_SHAKE_STRENGTH, CRASH_SHAKE_SECONDS);

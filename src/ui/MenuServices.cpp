@@ -39,6 +39,8 @@ MenuServices MenuServices::Resolved() {
         s.captureFrame = [main](std::vector<std::uint8_t>& rgba, int& width, int& height) {
             return main->CaptureFrame(rgba, width, height);
         };
+    if (!s.openLeaderBoard && main->CanOpenLeaderBoard()) s.openLeaderBoard = [main] { main->OpenLeaderBoard(); };
+    if (!s.setTelemetry) s.setTelemetry = [main](bool bOn) { main->SetTelemetryEnabled(bOn); };
     if (!s.optionsFromRun)
         s.optionsFromRun = [main] { return main->StateMachine().CurrentState() == AppState::GameOptions; };
     return s;

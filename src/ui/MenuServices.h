@@ -35,6 +35,8 @@ struct MenuServices {
     Platform::Sharing* sharing = nullptr; // null: the share button stays hidden
     // The frame drawn last (rows top to bottom); empty or false: no picture, the text is shared alone.
     std::function<bool(std::vector<std::uint8_t>& rgba, int& width, int& height)> captureFrame = {};
+    // The options' telemetry switch (kept in the preferences by the controller).
+    std::function<void(bool bOn)> setTelemetry = {};
 
     // The overrides set by tools and tests (empty in the game).
     static MenuServices& Current();

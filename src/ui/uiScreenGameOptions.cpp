@@ -7,6 +7,7 @@
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiToggle.h"
 #include "platform/PreferenceStore.h"
+#include "services/TelemetryManager.h"
 #include "toolbox/PlayerPrefUtils.h"
 #include "ui/MenuServices.h"
 #include "ui/ScreenCommand.h"
@@ -32,6 +33,8 @@ uiScreenGameOptions::uiScreenGameOptions() {
     mRefs.Declare("MusicMuteToggle", MusicMuteToggle);
     mRefs.Declare("NotificationsToggle", NotificationsToggle);
     mRefs.Declare("LowPowerModeToggle", LowPowerModeToggle);
+    mRefs.Declare("TelemetryToggle", TelemetryToggle);
+    mRefs.Declare("telemetryText", telemetryText);
 }
 
 void uiScreenGameOptions::ReadFields(const Engine::Json& fields) { mRefs.Read(fields); }
@@ -47,6 +50,7 @@ void uiScreenGameOptions::Awake() {
     if (MusicMuteToggle) MusicMuteToggle->AddValueListener([this](bool bOn) { SetMusicMuted(!bOn); });
     if (NotificationsToggle) NotificationsToggle->AddValueListener([this](bool bOn) { SetNotifications(bOn); });
     if (LowPowerModeToggle) LowPowerModeToggle->AddValueListener([this](bool bOn) { SetLowPowerMode(bOn); });
+    if (TelemetryToggle) TelemetryToggle->AddValueListener([this](bool bOn) { SetTelemetry(bOn); });
 }
 
 // ---- screen hooks ----
@@ -66,6 +70,7 @@ void uiScreenGameOptions::InitUI(bool) {
     // would otherwise store the silent mixer level as the volume to restore).
     if (NotificationsToggle) NotificationsToggle->SetIsOn(intPref(P::NOTIFICATIONS_PLAYERPREF_FIELD, 1) == 1, false);
     if (LowPowerModeToggle) LowPowerModeToggle->SetIsOn(intPref(P::LOWPOWERMODE_PLAYERPREF_FIELD, 0) == 1, false);
+    if (TelemetryToggle) TelemetryToggle->SetIsOn(intPref(TelemetryManager::TELEMETRY_PLAYERPREF_FIELD, 1) != 0, false);
     if (MusicMuteToggle) MusicMuteToggle->SetIsOn(intPref(P::MUSIC_MUTED_PLAYERPREF_FIELD, 0) != 1, false);
     if (SFXMuteToggle) SFXMuteToggle->SetIsOn(intPref(P::SFX_MUTED_PLAYERPREF_FIELD, 0) != 1, false);
     if (SFXVolumeSlider) SFXVolumeSlider->SetValue(floatPref(P::SFX_VOL_PLAYERPREF_FIELD), false);
@@ -95,6 +100,9 @@ void uiScreenGameOptions::WriteToggleTexts() {
     if (lowPowerModeText && LowPowerModeToggle)
         lowPowerModeText->SetText(
             ScreenServices::GetLocString(LowPowerModeToggle->IsOn() ? "ui_lowpower_on" : "ui_lowpower_off"));
+    if (telemetryText && TelemetryToggle)
+        telemetryText->SetText(
+            ScreenServices::GetLocString(TelemetryToggle->IsOn() ? "ui_telemetry_on" : "ui_telemetry_off"));
 }
 
 void uiScreenGameOptions::ShowResetButton(bool bShow) {
@@ -196,6 +204,18 @@ uiModalDialog* uiScreenGameOptions::ShownDialog() const {
         if (dialog && !dialog->IsDestroyed() && dialog->ActiveSelf()) return dialog->GetComponent<uiModalDialog>();
     }
     return nullptr;
+}
+
+void uiScreenGameOptions::SetTelemetry(bool bOn) {
+    MenuServices services = MenuServices::Resolved();
+    if (services.setTelemetry) {
+        services.setTelemetry(bOn);
+    } else if (services.prefs) {
+        services.prefs->SetInt(TelemetryManager::TELEMETRY_PLAYERPREF_FIELD, bOn ? 1 : 0);
+    }
+    if (services.prefs) services.prefs->Save();
+    ScreenCommand::PlaySound(SoundBank::SoundFX::UI_SELECT);
+    WriteToggleTexts();
 }
 
 } // namespace Frostrun

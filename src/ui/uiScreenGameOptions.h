@@ -23,7 +23,7 @@ public:
     // Fields (relative paths): "btnOK", "btnResetGame", "btnLanguages", "txtTitle",
     // "notificationsText", "lowPowerModeText", "SFXVolumeSlider", "MusicVolumeSlider",
     // "SFXMuteToggle", "MusicMuteToggle", "NotificationsToggle", "LowPowerModeToggle",
-    // "sfxLabel", "musicLabel".
+    // "sfxLabel", "musicLabel", "TelemetryToggle", "telemetryText".
     uiScreenGameOptions();
     void ReadFields(const Engine::Json& fields) override;
     void Awake() override;
@@ -43,6 +43,8 @@ public:
     void SetMusicMuted(bool bMuted);
     void SetNotifications(bool bOn);
     void SetLowPowerMode(bool bOn);
+    // Usage statistics on or off; the choice is kept across launches.
+    void SetTelemetry(bool bOn);
     // The reset's confirmation, then the "game reset" notice.
     void AskResetGame();
     // The dialog now shown (confirmation or notice); null when none.
@@ -62,6 +64,8 @@ public:
     Engine::UiToggle* MusicMuteToggle = nullptr; // on: the music is heard
     Engine::UiToggle* NotificationsToggle = nullptr;
     Engine::UiToggle* LowPowerModeToggle = nullptr;
+    Engine::UiToggle* TelemetryToggle = nullptr;
+    Engine::UiText* telemetryText = nullptr;
 
 private:
     struct Channel {

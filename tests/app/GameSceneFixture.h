@@ -51,6 +51,8 @@ protected:
                                             .urlOpener = &urlOpener,
                                             .clock = clock,
                                             .adverts = adverts,
+                                            .gameServices = gameServices,
+                                            .analytics = analytics,
                                             .seed = 1u,
                                             .serverUrl = serverUrl,
                                             .probeUrl = {}};
@@ -83,6 +85,8 @@ protected:
     const Frostrun::Platform::WallClock* clock = nullptr;  // set before Boot; null: the system clock
     Frostrun::Platform::PreferenceStore* prefsDouble = nullptr; // set before Boot to hand in a double; null: `prefs`
     Frostrun::Platform::AdvertService* adverts = nullptr;   // set before Boot to hand in a double; null: no adverts
+    Frostrun::Platform::GameServices* gameServices = nullptr;   // set before Boot; null: no game service
+    Frostrun::Platform::AnalyticsSink* analytics = nullptr;     // set before Boot; null: telemetry dropped
     FrostrunTest::RecordingNotifications notifications;
     FrostrunTest::RecordingUrlOpener urlOpener;
     Frostrun::Platform::DeviceInfo device;

@@ -1,0 +1,120 @@
+// The desktop analytics: JSON lines {"ts", "event", "params"} that reach the
+// events file only when flushed, a move aside past 5 MB, and a failed write
+// that loses nothing.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Json.h"
+#include "platform/DataFolderAnalytics.h"
+#include "platform/ManualWallClock.h"
+#include "platform/RecordingDataFolder.h"
+
+namespace {
+
+using Frostrun::Platform::AnalyticsParams;
+using Frostrun::Platform::DataFolderAnalytics;
+using Frostrun::Platform::WallClock;
+
+std::vector<Engine::Json> Lines(const std::string& text) {
+    std::vector<Engine::Json> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(Engine::Json::parse(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return lines;
+}
+
+class EventsFile : public ::testing::Test {
+protected:
+    FrostrunTest::RecordingDataFolder folder;
+    FrostrunTest::ManualWallClock clock;
+};
+
+TEST_F(EventsFile, EventsWaitForTheFlushAndThenAppendAsJsonLines) {
+    DataFolderAnalytics analytics(folder, clock);
+    analytics.CustomEvent("LevelStart", {{"worldId", 1}, {"levelId", 2}});
+    analytics.CustomEvent("AvatarSelected", {{"AvatarGuid", std::string("ab-\"cd")}});
+    EXPECT_FALSE(folder.files.count(DataFolderAnalytics::EVENTS_FILE));
+    analytics.Flush();
+    analytics.CustomEvent("AppDuration", {{"appDuration", 42}});
+    analytics.Flush();
+
+    const std::vector<Engine::Json> lines = Lines(folder.files.at(DataFolderAnalytics::EVENTS_FILE));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["event"], "LevelStart");
+    EXPECT_EQ(lines[0]["params"].dump(), R"({"worldId":1,"levelId":2})") << "parameters keep their order";
+    EXPECT_EQ(lines[1]["params"]["AvatarGuid"], "ab-\"cd");
+    EXPECT_EQ(lines[2]["params"]["appDuration"], 42);
+    for (const Engine::Json& line : lines) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : line.items()) keys.push_back(key);
+        EXPECT_EQ(keys, (std::vector<std::string>{"ts", "event", "params"}));
+    }
+}
+
+TEST_F(EventsFile, TimestampsAreUtcWithMilliseconds) {
+    struct Case {
+        const char* name;
+        int64_t unixMillis;
+        const char* expected;
+    };
+    const Case cases[] = {{"the epoch", 0, "1970-01-01T00:00:00.000Z"},
+                          {"christmas eve", 1'798'102'332'345, "2026-12-24T08:52:12.345Z"},
+                          {"a leap day", 951'782'400'007, "2000-02-29T00:00:00.007Z"},
+                          {"before 1970", -1, "1969-12-31T23:59:59.999Z"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t ticks = WallClock::UNIX_EPOCH_TICKS + c.unixMillis * (WallClock::TICKS_PER_SECOND / 1000);
+        EXPECT_EQ(DataFolderAnalytics::IsoTimestamp(ticks), c.expected);
+    }
+}
+
+TEST_F(EventsFile, AFilePastFiveMegabytesIsMovedAsideFirst) {
+    const std::string old = std::string(DataFolderAnalytics::MAX_FILE_BYTES - 10, 'x') + "\n";
+    folder.files[DataFolderAnalytics::EVENTS_FILE] = old;
+    folder.files[DataFolderAnalytics::ROTATED_FILE] = "older\n";
+    DataFolderAnalytics analytics(folder, clock);
+    analytics.CustomEvent("UserDied", {{"worldId", 1}});
+    analytics.Flush();
+    EXPECT_EQ(folder.files.at(DataFolderAnalytics::ROTATED_FILE), old) << "the older file goes";
+    const std::vector<Engine::Json> lines = Lines(folder.files.at(DataFolderAnalytics::EVENTS_FILE));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"], "UserDied");
+
+    // Below the limit the file just grows.
+    analytics.CustomEvent("UserDied", {{"worldId", 2}});
+    analytics.Flush();
+    EXPECT_EQ(Lines(folder.files.at(DataFolderAnalytics::EVENTS_FILE)).size(), 2u);
+    EXPECT_EQ(folder.files.at(DataFolderAnalytics::ROTATED_FILE), old);
+}
+
+TEST_F(EventsFile, AFailedWriteKeepsTheEventsForTheNextFlush) {
+    Engine::LogCapture log;
+    DataFolderAnalytics analytics(folder, clock);
+    folder.FailWritesTo(DataFolderAnalytics::EVENTS_FILE);
+    analytics.CustomEvent("LevelStart", {{"worldId", 1}});
+    analytics.Flush();
+    analytics.Flush();
+    EXPECT_EQ(log.CountContaining("Telemetry: cannot write telemetry/events.jsonl"), 1) << "warned once";
+    EXPECT_EQ(analytics.PendingCount(), 1u);
+    folder.StopFailing();
+    analytics.Flush();
+    EXPECT_EQ(analytics.PendingCount(), 0u);
+    EXPECT_EQ(Lines(folder.files.at(DataFolderAnalytics::EVENTS_FILE)).size(), 1u);
+}
+
+TEST_F(EventsFile, AFullBufferAndTheEndOfTheServiceFlush) {
+    {
+        DataFolderAnalytics analytics(folder, clock);
+        for (size_t i = 0; i < DataFolderAnalytics::MAX_PENDING_EVENTS; ++i) analytics.CustomEvent("UserDied", {});
+        EXPECT_EQ(analytics.PendingCount(), 0u);
+        EXPECT_EQ(Lines(folder.files.at(DataFolderAnalytics::EVENTS_FILE)).size(), DataFolderAnalytics::MAX_PENDING_EVENTS);
+        analytics.CustomEvent("AppDuration", {});
+    }
+    EXPECT_EQ(Lines(folder.files.at(DataFolderAnalytics::EVENTS_FILE)).size(), DataFolderAnalytics::MAX_PENDING_EVENTS + 1);
+}
+
+} // namespace
