@@ -18,8 +18,8 @@ namespace Frostrun {
 namespace {
 
 // The domains in the order the step table lists them.
-std::array<const std::vector<ScriptStepRow>*, 5> Domains() {
-    return {&InputScriptSteps(), &UiScriptSteps(), &GameScriptSteps(), &RunScriptSteps(), &ScreenScriptSteps()};
+std::array<const std::vector<ScriptStepRow>*, 6> Domains() {
+    return {&InputScriptSteps(), &UiScriptSteps(), &GameScriptSteps(), &RunScriptSteps(), &ScreenScriptSteps(), &EffectScriptSteps()};
 }
 
 // How many words of `verb` open `line` (0 when they do not all match); `rest`

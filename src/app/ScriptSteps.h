@@ -134,5 +134,7 @@ const std::vector<ScriptStepRow>& GameScriptSteps();
 const std::vector<ScriptStepRow>& RunScriptSteps();
 // The run's screens: showing them, filling the level-complete screen, the HUD's pop-ups.
 const std::vector<ScriptStepRow>& ScreenScriptSteps();
+// The run's status effects: checking and starting them.
+const std::vector<ScriptStepRow>& EffectScriptSteps();
 
 } // namespace Frostrun

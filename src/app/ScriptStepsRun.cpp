@@ -7,6 +7,7 @@
 #include "app/AppMain.h"
 #include "app/AppServices.h"
 #include "app/ScriptSteps.h"
+#include "app/ScriptStepsEffects.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
@@ -115,6 +116,8 @@ std::string DumpRun(const AppMain& app) {
     else doc["checkpoint"] = nullptr;
     doc["camera"] = world ? world->ActiveCameraPreset() : "";
     doc["bank"] = metrics ? metrics->GetValue<int>(MC::MAIN, "PlayerCoinBank") : 0;
+    doc["effects"] = DumpEffects(world);
+    doc["boosts"] = DumpBoosts(world);
     return Engine::JsonReader::Dump(doc);
 }
 
@@ -236,7 +239,9 @@ const std::vector<ScriptStepRow>& RunScriptSteps() {
             {"dump run FILE"},
             "write the run as JSON: `run` (the game-over state), `rider` (`flags`, `x`, `y`, `yaw`, `speed`), "
             "`distance`, `score`, `coins`, `lives`, `retries`, `finalChances`, `checkpoint` (`sequence`, `remaining`, "
-            "or null), `camera` (the preset) and `bank` (the coins banked); a relative FILE is inside the data folder",
+            "or null), `camera` (the preset), `bank` (the coins banked), `effects` (each active status effect's "
+            "`type`, `seconds` left, -1 for the whole run, and `value`) and `boosts` (`held` for the next run and "
+            "those of this `run`, each `name` and `value`); a relative FILE is inside the data folder",
             [](ScriptWords& in, RunDump& a) {
                 a.file = std::string(in.Rest());
                 return !a.file.empty() || in.Fail("dump run needs a file");

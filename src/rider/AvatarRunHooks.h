@@ -38,6 +38,8 @@ public:
 
     // ---- the run ----
     virtual bool GodMode() const = 0;
+    // A hazard touched while god mode keeps the rider safe: a shield takes the hit.
+    virtual void HazardHitWhileInvulnerable() {}
     virtual bool CrossedFinishLine() const = 0;
     virtual void SetCrossedFinishLine(bool bCrossed) = 0;
     virtual bool GiveUserSecondChance() const = 0;

@@ -34,6 +34,7 @@
 #include "track/InfiniteTreadmill.h"
 #include "track/LevelBuilder.h"
 #include "track/TreadMillChunk.h"
+#include "rider/StatusEffectTracker.h"
 
 namespace Frostrun {
 
@@ -69,6 +70,7 @@ void GameWorld::ReadFields(const Engine::Json& fields) {
 }
 
 void GameWorld::Awake() {
+    WireEffects();
     AudioSources.clear();
     for (Engine::AudioSource* source : gameObject()->GetComponents<Engine::AudioSource>())
         if (source->Clip()) AudioSources[source->Clip()->Name()] = source;
@@ -103,6 +105,7 @@ void GameWorld::FindSceneParts() {
 
 void GameWorld::OnDestroy() {
     if (Avatar* a = avatar()) a->SetRunHooks(nullptr);
+    SetCourse(nullptr);
 }
 
 Engine::GameObject* GameWorld::FindSceneObject(const std::string& name) const {
@@ -191,11 +194,14 @@ void GameWorld::ResetRunState() {
 
 void GameWorld::CleanUpGameWorld() {
     Reset();
-    // Leaving a run ends every effect, god mode included.
+    // Leaving a run ends every effect, god mode included, and uses up its boosts.
+    if (StatusEffectTracker* effects = Effects()) effects->RemoveAllStatuses();
+    mRunBoosts.Reset();
     mbGodMode = false;
 }
 
 void GameWorld::StartCourse() {
+    ApplyRunBoosts(true);
     GameMetrics* metrics = Metrics();
     mStartDist = metrics ? metrics->GetStartDistance() : 0.0f;
     if (metrics) metrics->SetValue<float>(MC::WAYPOINT, "Distance", static_cast<float>(static_cast<int>(mStartDist)));
@@ -353,6 +359,7 @@ Engine::Routine GameWorld::ContinueRoutine() {
     if (mHud) mHud->StartCountdown([this] { StartCourseCountdownDone(); });
     else StartCourseCountdownDone();
     ResetRunState();
+    ApplyRunBoosts(false);
     co_await Engine::NextFrame{};
     mContinueGameRoutine = {};
 }

@@ -21,24 +21,28 @@
 #include "progression/WorldAndLevel.h"
 #include "rider/AvatarRunHooks.h"
 #include "rider/GameOverStates.h"
+#include "rider/StatusEffectHooks.h"
 #include "toolbox/Guid.h"
 #include "track/DeathCollision.h"
 #include "track/PickupRemoveMethod.h"
 #include "track/TrackSequenceInfo.h"
+#include "track/TrackStatusEffects.h"
 
 namespace Engine { class AudioSource; class Camera; class GameObject; }
 
 namespace Frostrun {
 
 class AppMain;
+class CourseRunHooks;
 class Avatar;
 class CameraLookAndFollowPresets;
 class GameMetrics;
 class InfiniteTreadmill;
 class LevelInfo;
 class RunHud;
+class StatusEffectTracker;
 
-class GameWorld : public Engine::Component, public AvatarRunHooks {
+class GameWorld : public Engine::Component, public AvatarRunHooks, public StatusEffectHooks, public TrackStatusEffects {
 public:
     using GameOverStates = Frostrun::GameOverStates;
     using WorldAndLevel = Frostrun::WorldAndLevel;
@@ -99,7 +103,7 @@ public:
     bool CrossedFinishLine() const override { return mbCrossedFinishLine; }
     void SetCrossedFinishLine(bool bCrossed) override { mbCrossedFinishLine = bCrossed; }
     bool GodMode() const override { return mbGodMode; }
-    void EnableGodMode(bool bOn) { mbGodMode = bOn; }
+    void EnableGodMode(bool bOn) override { mbGodMode = bOn; }
 
     // ---- coins (PlayerCoinBank of the MAIN container); negative amounts are refused ----
     bool BankCoins(int coinAmt);
@@ -111,6 +115,24 @@ public:
     // ---- boosts won for the next run (kept until a run uses them) ----
     SpinnerBoosts& Boosts() { return mBoosts; }
     const SpinnerBoosts& Boosts() const { return mBoosts; }
+    // The boosts this run rides with: the spinner's (taken from Boosts at the
+    // start) and the selected character's, each added once per run.
+    const SpinnerBoosts& RunBoosts() const { return mRunBoosts; }
+
+    // ---- status effects (the tracker on this object) ----
+    // Null before Awake.
+    StatusEffectTracker* Effects() const;
+    // StatusEffectHooks
+    Engine::GameObject* PlayerObject() const override;
+    Engine::GameObject* RunObject() const override { return gameObject(); }
+    TrackRunHooks* Course() const override;
+    // The course's hooks, which hand the pickups' effects to this run; null: none.
+    void SetCourse(CourseRunHooks* course);
+    // TrackStatusEffects
+    float TrackEffectValue(TrackStatusEffect effect) override;
+    void StartTrackEffect(TrackStatusEffect effect, float seconds) override;
+    float TrackBoostExtraSeconds(PickupType pickupType) override;
+    void PickupRecycled(int instanceId) override;
 
     // ---- character ----
     void SetSelectedCharacter(const Guid& characterGuid);
@@ -165,6 +187,7 @@ public:
     void AddTuningValue(std::string_view name, float initialValue, std::function<void()> onChange) override;
     float GetTuningValue(std::string_view name, float fallback) const override;
     const TrickSequenceManager* TrickList() const override;
+    void HazardHitWhileInvulnerable() override;
 
     // Scene values.
     std::string FrontCameraName = "FrontCamera";
@@ -176,6 +199,11 @@ public:
 
 private:
     void ResetRunState();
+    // The tracker on this object, its hooks and its sounds.
+    void WireEffects();
+    // Clears the effects and applies the run's boosts again; a new run first takes
+    // the spinner's boosts and adds the character's.
+    void ApplyRunBoosts(bool bNewRun);
     void LevelPassEvent();
     void EndlessLevelPassEvent();
     void GameOverStopTreadmill();
@@ -202,6 +230,8 @@ private:
     bool mbCrossedFinishLine = false;
     bool mbGodMode = false;
     SpinnerBoosts mBoosts; // empty until the spinner draws
+    SpinnerBoosts mRunBoosts; // this run's boosts; empty outside a run
+    CourseRunHooks* mCourse = nullptr; // not owned; the application clears it before it goes
     bool mbCamerasFlipped = false;
     bool mbCamerasFound = false;
     bool mbBackView = false;
