@@ -3,6 +3,7 @@
 // frame rates, and boosts from the spinner and from the character.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -55,6 +56,36 @@ protected:
             out.push_back(parsed.value ? *parsed.value : Engine::Json::object());
         }
         return out;
+    }
+
+    // A data folder of a player past the tutorial, so Play leads to the character screen.
+    void PastTheTutorial(const std::string& name) {
+        std::filesystem::create_directories(folder / name);
+        folder.WriteRaw(name + "/prefs.json", "{\"FirstTimeTutorial\": 1}\n");
+    }
+
+    // Ten coins on the rider's path, then the finish.
+    std::string CoinLine(const std::string& name) {
+        std::vector<Placed> objects;
+        for (int i = 0; i < 10; ++i) objects.push_back({"Coin", 15, 20 + 3 * i});
+        Engine::Json grid = Engine::Json::array();
+        for (const Placed& p : objects) grid.push_back({{"object", p.object}, {"x", p.x}, {"y", p.y}});
+        Engine::Json course = Engine::Json::array();
+        course.push_back({{"metadata", {{"name", "coins"}, {"stageobj", "StageChunk"}, {"sequence", 0}, {"randomplacement", false}}},
+                          {"grid", grid}});
+        course.push_back({{"metadata", {{"name", "coins_end"}, {"stageobj", "StageChunk"}, {"sequence", 1}, {"randomplacement", false}}},
+                          {"grid", Engine::Json::array({{{"object", "FinishGate"}, {"x", 15}, {"y", 70}}})}});
+        folder.WriteRaw(name + ".json", Engine::JsonReader::Dump(course));
+        return folder / (name + ".json");
+    }
+
+    // Two runs of the coin line to the finish, each dumped as it starts and at the finish.
+    std::string TwoRuns(const std::string& level) {
+        std::string script;
+        for (const char* run : {"first", "second"})
+            script += "level 1 2 " + level + "\nwait-state Game 10\nwait 4\ndump run " + run + "_start.json\n"
+                      "wait-state LevelComplete 60\ndump run " + run + "_end.json\n";
+        return script + "quit\n";
     }
 
     static int Count(const std::string& text, const std::string& part) {
@@ -131,4 +162,60 @@ TEST_F(EffectRun, EffectsLastTheSameGameTimeAtThirtyAndOneHundredTwentyFramesPer
         EXPECT_NEAR(slow["effects"][i]["seconds"].get<float>(), fast["effects"][i]["seconds"].get<float>(), 0.03f);
     }
     EXPECT_NEAR(slow["effects"][0]["seconds"].get<float>(), 3.0f, 0.05f) << "the shield has 3 of its 5 s left";
+}
+
+TEST_F(EffectRun, ABoostWonOnTheSpinnerDoublesTheNextRunsCoinsAndIsGoneAfterIt) {
+    PastTheTutorial("spin");
+    // Under this seed the spinner's one cube draws the coin multiplier (the dump says so below).
+    const std::string spin = "set metric MAIN PlayerCoinBank 5000\nframes 30\ntap text play\nframes 30\ncommand Select\n"
+                             "frames 30\nexpect state BoostSpinner\nclick UICanvas/BoostSpinner/PreSpin/ButtonSpin\nframes 200\n"
+                             "dump run won.json\n";
+    const std::vector<Engine::Json> d =
+        Ride("spin", spin + TwoRuns(CoinLine("spin")),
+             {"won.json", "first_start.json", "first_end.json", "second_start.json", "second_end.json"},
+             "--fixed-dt 0.0166667 --seed 7");
+    ASSERT_EQ(d[0]["boosts"]["held"].size(), 1u) << d[0];
+    ASSERT_EQ(d[0]["boosts"]["held"][0]["name"], "boost_coin_multiplier_2") << "the seed no longer draws the coin multiplier";
+    const int bankBefore = d[0]["bank"].get<int>();
+
+    EXPECT_TRUE(d[1]["boosts"]["held"].empty()) << "the run took the boost";
+    ASSERT_EQ(d[1]["effects"].size(), 1u);
+    EXPECT_EQ(d[1]["effects"][0]["type"], "COINMULTIPLY");
+    EXPECT_EQ(d[2]["coins"].get<int>(), 20) << "ten coins, each worth two";
+    EXPECT_EQ(d[2]["bank"].get<int>(), bankBefore + 20);
+
+    EXPECT_TRUE(d[3]["effects"].empty()) << "the boost was used up by the run before";
+    EXPECT_TRUE(d[3]["boosts"]["run"].empty());
+    EXPECT_EQ(d[4]["coins"].get<int>(), 10);
+    EXPECT_EQ(d[4]["bank"].get<int>(), bankBefore + 30);
+}
+
+TEST_F(EffectRun, ACharactersOwnBoostsRideWithEveryRunOfThatCharacter) {
+    PastTheTutorial("donut");
+    // The sixth rider, the chocolate donut, brings a coin multiplier of 2 and an extra life.
+    const std::string level = CoinLine("donut");
+    // First a run with the first rider, who brings nothing.
+    std::string script = "set metric MAIN PlayerCoinBank 100000\nframes 30\nlevel 1 2 " + level +
+                         "\nwait-state Game 10\nwait 4\ndump run plain.json\nwait-state LevelComplete 60\n"
+                         "dump run plain_end.json\nscreen hide levelcomplete\nscreen show charselect\nframes 30\n";
+    for (int i = 0; i < 5; ++i) script += "press dPad Right\nframes 2\nrelease dPad Right\nframes 20\n";
+    script += "frames 70\ntap text ¢20,000\nframes 40\ntap text ok\nframes 60\n";
+    const std::vector<Engine::Json> all = Ride("donut", script + TwoRuns(level),
+                                               {"plain.json", "plain_end.json", "first_start.json", "first_end.json",
+                                                "second_start.json", "second_end.json"});
+    EXPECT_TRUE(all[0]["effects"].empty());
+    EXPECT_EQ(all[1]["coins"].get<int>(), 10);
+    const std::vector<Engine::Json> d(all.begin() + 2, all.end());
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first run" : "second run");
+        const Engine::Json& start = d[static_cast<std::size_t>(run * 2)];
+        const Engine::Json& end = d[static_cast<std::size_t>(run * 2 + 1)];
+        ASSERT_EQ(start["effects"].size(), 1u) << start;
+        EXPECT_EQ(start["effects"][0]["type"], "COINMULTIPLY");
+        EXPECT_EQ(start["effects"][0]["value"], 2) << "copied for the run, never grown";
+        EXPECT_EQ(end["coins"].get<int>(), 20);
+    }
+    EXPECT_EQ(d[0]["lives"].get<int>(), all[0]["lives"].get<int>() + 1) << "the donut's extra life";
+    EXPECT_EQ(d[2]["lives"], d[0]["lives"]) << "the extra life is given once per run, not piled up";
+    EXPECT_EQ(d[3]["bank"].get<int>() - d[1]["bank"].get<int>(), 20);
 }

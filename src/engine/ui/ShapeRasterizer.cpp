@@ -154,7 +154,7 @@ float ShapeRasterizer::Distance(UiSprite sprite, float x, float y) {
     case UiSprite::Cross:
         return Union(Segment(p, {0.2f, 0.2f}, {0.8f, 0.8f}, 0.09f), Segment(p, {0.8f, 0.2f}, {0.2f, 0.8f}, 0.09f));
     case UiSprite::Magnet: {
-        float bow = Intersect(Ring(p, {0.5f, 0.5f}, 0.27f, 0.2f), p.y - 0.5f); // the bend below (y runs down)
+        float bow = Intersect(Ring(p, {0.5f, 0.5f}, 0.27f, 0.2f), 0.5f - p.y); // the bend below (y runs down)
         float arms = Union(RoundedBox(p, {0.23f, 0.34f}, {0.1f, 0.18f}, 0.02f), RoundedBox(p, {0.77f, 0.34f}, {0.1f, 0.18f}, 0.02f));
         float gap = RoundedBox(p, {0.5f, 0.3f}, {0.5f, 0.025f}, 0.0f); // splits off the poles
         return Subtract(Union(bow, arms), gap);
