@@ -188,6 +188,7 @@ public:
     float GetTuningValue(std::string_view name, float fallback) const override;
     const TrickSequenceManager* TrickList() const override;
     void HazardHitWhileInvulnerable() override;
+    int StatusEffectValue(StatusEffectType type) const override;
 
     // Scene values.
     std::string FrontCameraName = "FrontCamera";

@@ -48,11 +48,14 @@ void GameWorld::SetCourse(CourseRunHooks* course) {
     mCourse = course;
 }
 
+int GameWorld::StatusEffectValue(StatusEffectType type) const {
+    if (const StatusEffectTracker* tracker = Effects()) return tracker->GetStatusEffectValue(type);
+    return AvatarRunHooks::StatusEffectValue(type);
+}
+
+// The track's kinds share StatusEffectType's values.
 float GameWorld::TrackEffectValue(TrackStatusEffect effect) {
-    StatusEffectTracker* tracker = Effects();
-    const auto type = static_cast<StatusEffectType>(effect);
-    if (tracker) return static_cast<float>(tracker->GetStatusEffectValue(type));
-    return type == StatusEffectType::COINMULTIPLY ? 1.0f : 0.0f;
+    return static_cast<float>(StatusEffectValue(static_cast<StatusEffectType>(effect)));
 }
 
 void GameWorld::StartTrackEffect(TrackStatusEffect effect, float seconds) {

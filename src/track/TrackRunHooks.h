@@ -20,7 +20,9 @@ namespace Frostrun {
 enum class TrackStatusEffect {
     COINMAGNET = 1,
     COINMULTIPLY = 2,
+    SLALOMMULTIPLY = 3,
     COINADD = 5,
+    SLALOMADD = 6,
     SHIELD = 8,
 };
 

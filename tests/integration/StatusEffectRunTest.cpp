@@ -80,11 +80,13 @@ protected:
     }
 
     // Two runs of the coin line to the finish, each dumped as it starts and at the finish.
-    std::string TwoRuns(const std::string& level) {
+    // firstChecks: steps run in the first run's fifth second.
+    std::string TwoRuns(const std::string& level, const std::string& firstChecks = "") {
         std::string script;
         for (const char* run : {"first", "second"})
-            script += "level 1 2 " + level + "\nwait-state Game 10\nwait 4\ndump run " + run + "_start.json\n"
-                      "wait-state LevelComplete 60\ndump run " + run + "_end.json\n";
+            script += "level 1 2 " + level + "\nwait-state Game 10\nwait 4\ndump run " + run + "_start.json\n" +
+                      (std::string(run) == "first" ? firstChecks : "") + "wait-state LevelComplete 60\ndump run " + run +
+                      "_end.json\n";
         return script + "quit\n";
     }
 
@@ -169,9 +171,13 @@ TEST_F(EffectRun, ABoostWonOnTheSpinnerDoublesTheNextRunsCoinsAndIsGoneAfterIt) 
     // Under this seed the spinner's one cube draws the coin multiplier (the dump says so below).
     const std::string spin = "set metric MAIN PlayerCoinBank 5000\nframes 30\ntap text play\nframes 30\ncommand Select\n"
                              "frames 30\nexpect state BoostSpinner\nclick UICanvas/BoostSpinner/PreSpin/ButtonSpin\nframes 200\n"
-                             "dump run won.json\n";
+                             "dump run won.json\n"
+                             // The cube shows the won boost's icon in place of its question mark.
+                             "expect active UICanvas/BoostSpinner/CubeIcons/icon_boost_coin_multiplier(Clone)\n";
+    // The HUD shows the run-long multiplier with its value.
+    const std::string hud = "expect active UICanvas/HUD/Effects/Slot2\nexpect label UICanvas/HUD/Effects/Slot2/Time \u00d72\n";
     const std::vector<Engine::Json> d =
-        Ride("spin", spin + TwoRuns(CoinLine("spin")),
+        Ride("spin", spin + TwoRuns(CoinLine("spin"), hud),
              {"won.json", "first_start.json", "first_end.json", "second_start.json", "second_end.json"},
              "--fixed-dt 0.0166667 --seed 7");
     ASSERT_EQ(d[0]["boosts"]["held"].size(), 1u) << d[0];

@@ -17,6 +17,7 @@
 #include "platform/PreferenceStore.h"
 #include "rider/Avatar.h"
 #include "run/GameMetrics.h"
+#include "rider/StatusEffectTracker.h"
 #include "run/GameWorld.h"
 #include "run/HighScoreManager.h"
 #include "toolbox/PlayerPrefUtils.h"
@@ -307,6 +308,43 @@ TEST_F(RunController, GodModeKeepsTheRiderFromTheApplicationsGameOverOnly) {
     EXPECT_EQ(world->GameOverState(), GameOverStates::NONE);
     world->RunGameOver(false, DeathCollisionType::PIT_FALL); // a pit is not stopped by god mode
     EXPECT_EQ(world->GameOverState(), GameOverStates::LIFE_OVER_STATE);
+}
+
+TEST_F(RunController, ScoringReadsTheRunsEffectsAndAContinueKeepsTheRunsBoostsButNotItsPickups) {
+    StartRun(1, 2);
+    // Won for the next run: a trick multiplier and an extra life.
+    auto boost = [](const char* name, Frostrun::BoostItem::ItemType type, int value) {
+        return Frostrun::BoostItem(name, "", 0, "", type, Frostrun::StatusEffectType::NONE, Frostrun::PickupType::PICKUP_NONE,
+                                   value, 1.0f, false, false);
+    };
+    world->Boosts().AddBoost(boost("tricks", Frostrun::BoostItem::ItemType::SLOT_ITEM_MULTIPLIER_TRICK, 3));
+    world->Boosts().AddBoost(boost("life", Frostrun::BoostItem::ItemType::SLOT_ITEM_PICKUP_EXTRALLIFE, 1));
+    ASSERT_TRUE(Frostrun::StartRun(*app, 1, 2).bOk);
+    app->SetScriptedRide(true);
+    Frostrun::StatusEffectTracker* effects = world->Effects();
+    ASSERT_NE(effects, nullptr);
+    const Frostrun::AvatarRunHooks& hooks = *world;
+    EXPECT_EQ(hooks.StatusEffectValue(Frostrun::StatusEffectType::TRICKMULTIPLY), 3);
+    EXPECT_EQ(hooks.StatusEffectValue(Frostrun::StatusEffectType::TRICKADD), 0);
+    EXPECT_EQ(hooks.StatusEffectValue(Frostrun::StatusEffectType::SLALOMMULTIPLY), 1);
+    EXPECT_TRUE(world->Boosts().IsEmpty()) << "the run took the spinner's boosts";
+
+    effects->StartTimedEffect(Frostrun::StatusEffectType::SHIELD, 30.0f);
+    EXPECT_TRUE(world->GodMode());
+    world->RunGameOver(false, DeathCollisionType::PIT_FALL);
+    Step(2);
+    EXPECT_TRUE(effects->Effects().empty()) << "the game over ends every effect";
+    EXPECT_FALSE(world->GodMode()) << "and the shield's god mode with it";
+    const int livesAfterDeath = metrics->GetValue<int>(MC::MAIN, "Lives");
+    world->ContinueGame();
+    Step(2);
+    EXPECT_EQ(hooks.StatusEffectValue(Frostrun::StatusEffectType::TRICKMULTIPLY), 3) << "the boost rides on";
+    EXPECT_FALSE(effects->IsActive(Frostrun::StatusEffectType::SHIELD)) << "a pickup's shield does not come back";
+    EXPECT_EQ(metrics->GetValue<int>(MC::MAIN, "Lives"), livesAfterDeath) << "the extra life is not given again";
+
+    app->CleanUpLevel();
+    EXPECT_TRUE(effects->Effects().empty());
+    EXPECT_TRUE(world->RunBoosts().IsEmpty());
 }
 
 } // namespace
