@@ -168,6 +168,8 @@ void CoinMagnetEffect::EndEffect(StatusEffectHooks& hooks) {
         for (const PulledCoin& pulled : coins)
             if (Engine::GameObject* coin = player->GetScene().Resolve(pulled.id); coin && coin->InstanceID() == pulled.instanceId)
                 coin->BroadcastMessage("DoAction");
+    coins.clear();
+    mCoinList.swap(coins); // the list keeps its room for the next magnet
 }
 
 void CoinMagnetEffect::Clear(StatusEffectHooks& hooks) {
@@ -180,6 +182,8 @@ void CoinMagnetEffect::Clear(StatusEffectHooks& hooks) {
     for (const PulledCoin& pulled : coins)
         if (Engine::GameObject* coin = player->GetScene().Resolve(pulled.id); coin && coin->InstanceID() == pulled.instanceId)
             course->RecycleObject(coin);
+    coins.clear();
+    mCoinList.swap(coins);
 }
 
 void CoinMagnetEffect::Reset() {

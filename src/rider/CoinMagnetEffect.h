@@ -16,7 +16,6 @@ namespace Frostrun {
 class CoinMagnetEffect : public StatusEffect {
 public:
     static constexpr float EFFECT_RADIUS = 26.0f;    // metres around the rider
-    static constexpr float MAX_PULL_SPEED = 3.0f;
     static constexpr float PULL_STEP = 0.75f;        // metres a coin moves each physics step
     static constexpr float MAX_PULL_SECONDS = 2.0f;  // a coin still on its way after this is paid at once
     static constexpr const char* PULLED_LAYER = "PulledPickups"; // seen by the rider, never by the ground ray
