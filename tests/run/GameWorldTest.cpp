@@ -17,6 +17,7 @@
 #include "platform/PreferenceStore.h"
 #include "rider/Avatar.h"
 #include "run/GameMetrics.h"
+#include "rider/CoinMagnetEffect.h"
 #include "rider/StatusEffectTracker.h"
 #include "run/GameWorld.h"
 #include "run/HighScoreManager.h"
@@ -345,6 +346,31 @@ TEST_F(RunController, ScoringReadsTheRunsEffectsAndAContinueKeepsTheRunsBoostsBu
     app->CleanUpLevel();
     EXPECT_TRUE(effects->Effects().empty());
     EXPECT_TRUE(world->RunBoosts().IsEmpty());
+}
+
+TEST_F(RunController, AMagnetLetsGoOfCoinsThatNeverReachTheRider) {
+    StartRun(1, 2); // the rider steps out of the run: nothing ever touches a pulled coin
+    Frostrun::StatusEffectTracker* effects = world->Effects();
+    ASSERT_NE(effects, nullptr);
+    const int coinsBefore = metrics->GetValue<int>(MC::WAYPOINT, "Coins");
+    effects->StartTimedEffect(Frostrun::StatusEffectType::COINMAGNET, 0.5f);
+    Seconds(0.1f);
+    const auto* magnet = dynamic_cast<const Frostrun::CoinMagnetEffect*>(effects->GetStatusEffect(Frostrun::StatusEffectType::COINMAGNET));
+    ASSERT_NE(magnet, nullptr);
+    const int taken = magnet->PulledCoinCount();
+    ASSERT_GT(taken, 0) << "the level has coins near its start";
+    // Pulled coins hang under the run's object on their own layer, out of the ground ray's mask.
+    int pulled = 0;
+    for (Engine::GameObject* child : world->gameObject()->Children()) {
+        if (child->Name().find("Coin") != 0) continue;
+        ++pulled;
+        for (Engine::GameObject* part : child->Children()) EXPECT_EQ(part->Layer(), Frostrun::CoinMagnetEffect::PULLED_LAYER);
+    }
+    EXPECT_EQ(pulled, taken);
+    EXPECT_NE(Frostrun::CoinMagnetEffect::PULLED_LAYER, std::string(Frostrun::Avatar::GROUND_LAYER));
+    Seconds(3.0f);
+    EXPECT_FALSE(effects->IsActive(Frostrun::StatusEffectType::COINMAGNET)) << "the magnet does not hold on for ever";
+    EXPECT_EQ(metrics->GetValue<int>(MC::WAYPOINT, "Coins"), coinsBefore + taken) << "each coin it took is paid once";
 }
 
 } // namespace
