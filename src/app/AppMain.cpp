@@ -351,7 +351,8 @@ void AppMain::WireLevelBuilder() {
 namespace {
 // The pickups' sounds, played on shared players when a pickup has none of its own.
 constexpr const char* COURSE_SHARED_SOUNDS[] = {"synth:coin", "synth:coin_bank", "synth:fruit", "synth:point",
-                                                "synth:powerup", "synth:smash"};
+                                                "synth:powerup", "synth:smash", "synth:effect_expire",
+                                                "synth:shield_break"};
 } // namespace
 
 void AppMain::WireTreadmill(bool bDataLoaded) {
@@ -359,6 +360,7 @@ void AppMain::WireTreadmill(bool bDataLoaded) {
     if (!treadmill) return;
     if (!bDataLoaded) {
         treadmill->SetSources({}); // the course goes back to the pool that is about to go
+        if (GameWorld* world = gameWorld()) world->SetCourse(nullptr);
         mCourseHooks.reset();
         return;
     }

@@ -29,6 +29,11 @@ GameWorld* AppMain::gameWorld() const {
 
 void AppMain::WireRider() {
     GameWorld* world = gameWorld();
+    // The pickups' effects and the coins' multipliers go to the run's tracker.
+    if (world && mCourseHooks) {
+        world->SetCourse(mCourseHooks.get());
+        mCourseHooks->SetStatusEffects(world);
+    }
     Avatar* rider = world ? world->avatar() : nullptr;
     if (!rider || !mAssetLoader) return;
     if (mGameInit) rider->SetDefaultValues(*mGameInit);

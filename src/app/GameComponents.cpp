@@ -95,6 +95,8 @@
 #include "ui/uiFinalChanceDialog.h"
 #include "ui/uiGameOverExtraTry.h"
 #include "ui/uiHUD.h"
+#include "ui/uiSpinnerBoostIcons.h"
+#include "ui/uiStatusEffectBar.h"
 #include "ui/uiLevelCompleteScreen.h"
 #include "ui/uiOverlayDeath.h"
 #include "ui/uiPauseMenu.h"
@@ -224,6 +226,8 @@ void RegisterGameComponents() {
     // the run's screens
     ComponentRegistry::Register<RunScreens>("RunScreens");
     ComponentRegistry::Register<uiHUD>("uiHUD");
+    ComponentRegistry::Register<uiStatusEffectBar>("uiStatusEffectBar");
+    ComponentRegistry::Register<uiSpinnerBoostIcons>("uiSpinnerBoostIcons");
     ComponentRegistry::Register<uiPopups>("uiPopups");
     ComponentRegistry::Register<uiWidgetScorePopup>("uiWidgetScorePopup");
     ComponentRegistry::Register<uiWidgetTextEffect>("uiWidgetTextEffect");

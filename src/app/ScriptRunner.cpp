@@ -18,9 +18,9 @@ namespace Frostrun {
 namespace {
 
 // The domains in the order the step table lists them.
-std::array<const std::vector<ScriptStepRow>*, 7> Domains() {
-    return {&InputScriptSteps(), &UiScriptSteps(),     &GameScriptSteps(),   &RunScriptSteps(),
-            &ScreenScriptSteps(), &AdvertScriptSteps(), &ServiceScriptSteps()};
+std::array<const std::vector<ScriptStepRow>*, 8> Domains() {
+    return {&InputScriptSteps(),  &UiScriptSteps(),     &GameScriptSteps(),    &RunScriptSteps(),
+            &ScreenScriptSteps(), &AdvertScriptSteps(), &ServiceScriptSteps(), &EffectScriptSteps()};
 }
 
 // How many words of `verb` open `line` (0 when they do not all match); `rest`

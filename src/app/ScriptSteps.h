@@ -138,5 +138,7 @@ const std::vector<ScriptStepRow>& ScreenScriptSteps();
 const std::vector<ScriptStepRow>& AdvertScriptSteps();
 // The outside services: the telemetry's events.
 const std::vector<ScriptStepRow>& ServiceScriptSteps();
+// The run's status effects: checking and starting them.
+const std::vector<ScriptStepRow>& EffectScriptSteps();
 
 } // namespace Frostrun

@@ -7,6 +7,7 @@
 #include "app/AppMain.h"
 #include "app/AppServices.h"
 #include "app/ScriptSteps.h"
+#include "app/ScriptStepsEffects.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
@@ -151,6 +152,8 @@ std::string DumpRun(const AppMain& app) {
     slalom["missed"] = tracker ? tracker->Missed() : last.missed;
     slalom["perfect"] = !tracker && last.bPerfect;
     doc["slalom"] = std::move(slalom);
+    doc["effects"] = DumpEffects(world);
+    doc["boosts"] = DumpBoosts(world);
     return Engine::JsonReader::Dump(doc);
 }
 
@@ -274,9 +277,11 @@ const std::vector<ScriptStepRow>& RunScriptSteps() {
             "`distance`, `score`, `coins`, `lives`, `retries`, `finalChances`, `checkpoint` (`sequence`, `remaining`, "
             "or null), `camera` (the preset), `bank` (the coins banked), `tricks` (`sequence` of the jump's spins "
             "oldest first, `count`, `value`, `spinning`, `percent`, `spinPoints`, `logHops`, `lastLanding` with `spins`, "
-            "`clean`, `scored`, `name`, `points`, `spinPoints`, `extraSpins`) and `slalom` (`active`, `streak`, "
-            "`passed`, `missed` and `perfect` of the slalom under way, else of the last one ended); a relative FILE "
-            "is inside the data folder",
+            "`clean`, `scored`, `name`, `points`, `spinPoints`, `extraSpins`), `slalom` (`active`, `streak`, "
+            "`passed`, `missed` and `perfect` of the slalom under way, else of the last one ended), `effects` (each "
+            "active status effect's `type`, `seconds` left, -1 for the whole run, and `value`) and `boosts` (`held` "
+            "for the next run and those of this `run`, each `name` and `value`); a relative FILE is inside the data "
+            "folder",
             [](ScriptWords& in, RunDump& a) {
                 a.file = std::string(in.Rest());
                 return !a.file.empty() || in.Fail("dump run needs a file");

@@ -723,6 +723,24 @@ ClipPtr MakePopupMiss() {
     return ToClip("popup_miss", rate, b, 0.55f);
 }
 
+// A shield bursting on a hazard: a glassy crack with a bright ring over it.
+ClipPtr MakeShieldBreak() {
+    const int rate = EFFECT_RATE;
+    Buffer b(static_cast<std::size_t>(Samples(0.5, rate)), 0.0f);
+    Noise noise(0x5B1Du);
+    Svf glass;
+    glass.Set(4200.0, 4.0, rate);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const float crack = AttackDecay(t, 0.0005, 0.05) * glass.Process(noise.Next()).band * 2.2f;
+        const float ring = AttackDecay(t, 0.002, 0.18) * static_cast<float>(0.35 * std::sin(TWO_PI * 1760.0 * t) +
+                                                                       0.25 * std::sin(TWO_PI * 2637.0 * t));
+        b[i] = crack + ring;
+    }
+    FadeTail(b, 0.05, rate);
+    return ToClip("shield_break", rate, b, 0.7f);
+}
+
 // A countdown number's tick, and the bright "go" of the last one.
 ClipPtr MakeCountdownTick() {
     const int rate = EFFECT_RATE;
@@ -858,6 +876,9 @@ void GameSounds::Register() {
     ClipSynth::Register("point", false, MakePoint);
     ClipSynth::Register("powerup", false, MakePowerUp);
     ClipSynth::Register("smash", false, MakeSmash);
+    ClipSynth::Register("shield_break", false, MakeShieldBreak);
+    // An effect running out: three falling notes, the powerup's in reverse.
+    ClipSynth::Register("effect_expire", false, [] { return MakeArpeggio("effect_expire", {79, 74, 67}, 0.07, 0.14, 0.5f); });
     ClipSynth::Register("bounce", false, MakeBounce);
     ClipSynth::Register("snow_carve", false, MakeSnowCarve);
     ClipSynth::Register("smack", false, [] { return ToClip("smack", EFFECT_RATE, Smack(110.0, 0x5AC1u), 0.8f); });

@@ -3,12 +3,17 @@
 // Owned by the run controller (GameWorld::Boosts); filled by the spinner screen.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "progression/BoostItem.h"
 
 namespace Frostrun {
+
+class BoostTable;
+class StatusEffectTracker;
 
 class SpinnerBoosts {
 public:
@@ -18,6 +23,14 @@ public:
     // The set's boost of that kind, or none.
     std::optional<BoostItem> GetBoostData(BoostItem::ItemType itemType) const;
     void Reset() { mBoosts.clear(); }
+
+    // Adds a copy of each named boost of the table; a name the table lacks logs
+    // "Boost: <name> doesn't exist! Did not add boost." and is skipped.
+    void AddBoostsByName(const std::vector<std::string>& names, const BoostTable& table);
+    // Turns the set into run-long effects on tracker, in insertion order; an extra
+    // life goes to addLives once (the boost is then marked applied and skipped at
+    // every later call). The time extensions are read by the pickups instead.
+    void ApplyBoosts(StatusEffectTracker& tracker, const std::function<void(int lives)>& addLives);
 
     bool IsEmpty() const { return mBoosts.empty(); }
     // In insertion order.

@@ -882,6 +882,8 @@ void Avatar::OnCollisionEnter(const Engine::Collision& collision) {
     if (o->CompareTag("Hazard") && !(hooks && hooks->GodMode())) {
         bLethal = true;
         if (MovingHazard* hazard = MovingHazard::Of(o)) hazard->PlayCollideAnimation();
+    } else if (o->CompareTag("Hazard")) {
+        hooks->HazardHitWhileInvulnerable();
     } else if (o->CompareTag("OutOfBounds")) {
         bLethal = true;
         if (hooks) hooks->ShowPopup(hooks->GetLocString("gameplay_outOfBounds"), HudTextStyle::PopupBad, 1.5f);

@@ -11,6 +11,7 @@
 #include "rider/GameOverStates.h"
 #include "rider/HudTextStyle.h"
 #include "rider/TrickBoost.h"
+#include "rider/StatusEffectType.h"
 #include "track/DeathCollision.h"
 #include "track/Ramp.h"
 
@@ -40,6 +41,15 @@ public:
 
     // ---- the run ----
     virtual bool GodMode() const = 0;
+    // A hazard touched while god mode keeps the rider safe: a shield takes the hit.
+    virtual void HazardHitWhileInvulnerable() {}
+    // The run's status effect value for scoring (trick points: TRICKMULTIPLY, TRICKADD):
+    // 1 for an absent multiplier, 0 for an absent bonus.
+    virtual int StatusEffectValue(StatusEffectType type) const {
+        const bool bMultiplier = type == StatusEffectType::COINMULTIPLY || type == StatusEffectType::SLALOMMULTIPLY ||
+                                 type == StatusEffectType::TRICKMULTIPLY;
+        return bMultiplier ? 1 : 0;
+    }
     virtual bool CrossedFinishLine() const = 0;
     virtual void SetCrossedFinishLine(bool bCrossed) = 0;
     virtual bool GiveUserSecondChance() const = 0;

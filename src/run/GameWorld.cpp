@@ -35,6 +35,7 @@
 #include "track/InfiniteTreadmill.h"
 #include "track/LevelBuilder.h"
 #include "track/TreadMillChunk.h"
+#include "rider/StatusEffectTracker.h"
 
 namespace Frostrun {
 
@@ -70,6 +71,7 @@ void GameWorld::ReadFields(const Engine::Json& fields) {
 }
 
 void GameWorld::Awake() {
+    WireEffects();
     AudioSources.clear();
     for (Engine::AudioSource* source : gameObject()->GetComponents<Engine::AudioSource>())
         if (source->Clip()) AudioSources[source->Clip()->Name()] = source;
@@ -104,6 +106,7 @@ void GameWorld::FindSceneParts() {
 
 void GameWorld::OnDestroy() {
     if (Avatar* a = avatar()) a->SetRunHooks(nullptr);
+    SetCourse(nullptr);
 }
 
 Engine::GameObject* GameWorld::FindSceneObject(const std::string& name) const {
@@ -197,11 +200,14 @@ void GameWorld::CleanUpGameWorld() {
     Reset();
     RemoveSlalomTracker();
     mLastSlalom = {};
-    // Leaving a run ends every effect, god mode included.
+    // Leaving a run ends every effect, god mode included, and uses up its boosts.
+    if (StatusEffectTracker* effects = Effects()) effects->RemoveAllStatuses();
+    mRunBoosts.Reset();
     mbGodMode = false;
 }
 
 void GameWorld::StartCourse() {
+    ApplyRunBoosts(true);
     GameMetrics* metrics = Metrics();
     mStartDist = metrics ? metrics->GetStartDistance() : 0.0f;
     if (metrics) metrics->SetValue<float>(MC::WAYPOINT, "Distance", static_cast<float>(static_cast<int>(mStartDist)));
@@ -360,6 +366,7 @@ Engine::Routine GameWorld::ContinueRoutine() {
     if (mHud) mHud->StartCountdown([this] { StartCourseCountdownDone(); });
     else StartCourseCountdownDone();
     ResetRunState();
+    ApplyRunBoosts(false);
     co_await Engine::NextFrame{};
     mContinueGameRoutine = {};
 }
@@ -706,7 +713,11 @@ const PointScale* GameWorld::PointLadders() const {
     return metrics ? &metrics->PointLadders() : nullptr;
 }
 
-TrickBoost GameWorld::CurrentTrickBoost() const { return mTrickBoostSource ? mTrickBoostSource() : TrickBoost{}; }
+// The run's trick boosts, read from its active effects (1 and 0 when none is active).
+TrickBoost GameWorld::CurrentTrickBoost() const {
+    return {static_cast<float>(StatusEffectValue(StatusEffectType::TRICKMULTIPLY)),
+            static_cast<float>(StatusEffectValue(StatusEffectType::TRICKADD))};
+}
 // ---------------------------------------------------------------------------
 // Slalom
 // ---------------------------------------------------------------------------

@@ -21,16 +21,19 @@
 #include "progression/WorldAndLevel.h"
 #include "rider/AvatarRunHooks.h"
 #include "rider/GameOverStates.h"
+#include "rider/StatusEffectHooks.h"
 #include "toolbox/Guid.h"
 #include "track/DeathCollision.h"
 #include "track/PickupRemoveMethod.h"
 #include "track/TrackSequenceInfo.h"
+#include "track/TrackStatusEffects.h"
 
 namespace Engine { class AudioSource; class Camera; class GameObject; }
 
 namespace Frostrun {
 
 class AppMain;
+class CourseRunHooks;
 class Avatar;
 class CameraLookAndFollowPresets;
 class GameMetrics;
@@ -38,8 +41,9 @@ class InfiniteTreadmill;
 class LevelInfo;
 class RunHud;
 class SlalomTracker;
+class StatusEffectTracker;
 
-class GameWorld : public Engine::Component, public AvatarRunHooks {
+class GameWorld : public Engine::Component, public AvatarRunHooks, public StatusEffectHooks, public TrackStatusEffects {
 public:
     using GameOverStates = Frostrun::GameOverStates;
     using WorldAndLevel = Frostrun::WorldAndLevel;
@@ -100,7 +104,7 @@ public:
     bool CrossedFinishLine() const override { return mbCrossedFinishLine; }
     void SetCrossedFinishLine(bool bCrossed) override { mbCrossedFinishLine = bCrossed; }
     bool GodMode() const override { return mbGodMode; }
-    void EnableGodMode(bool bOn) { mbGodMode = bOn; }
+    void EnableGodMode(bool bOn) override { mbGodMode = bOn; }
 
     // ---- coins (PlayerCoinBank of the MAIN container); negative amounts are refused ----
     bool BankCoins(int coinAmt);
@@ -112,6 +116,24 @@ public:
     // ---- boosts won for the next run (kept until a run uses them) ----
     SpinnerBoosts& Boosts() { return mBoosts; }
     const SpinnerBoosts& Boosts() const { return mBoosts; }
+    // The boosts this run rides with: the spinner's (taken from Boosts at the
+    // start) and the selected character's, each added once per run.
+    const SpinnerBoosts& RunBoosts() const { return mRunBoosts; }
+
+    // ---- status effects (the tracker on this object) ----
+    // Null before Awake.
+    StatusEffectTracker* Effects() const;
+    // StatusEffectHooks
+    Engine::GameObject* PlayerObject() const override;
+    Engine::GameObject* RunObject() const override { return gameObject(); }
+    TrackRunHooks* Course() const override;
+    // The course's hooks, which hand the pickups' effects to this run; null: none.
+    void SetCourse(CourseRunHooks* course);
+    // TrackStatusEffects
+    float TrackEffectValue(TrackStatusEffect effect) override;
+    void StartTrackEffect(TrackStatusEffect effect, float seconds) override;
+    float TrackBoostExtraSeconds(PickupType pickupType) override;
+    void PickupRecycled(int instanceId) override;
 
     // ---- character ----
     void SetSelectedCharacter(const Guid& characterGuid);
@@ -186,10 +208,8 @@ public:
     const PointScale* PointLadders() const override;
     TrickBoost CurrentTrickBoost() const override;
     void ShowSpeechBubble(const std::string& message, const std::string& detail) override;
-
-    // Where the trick boosts are read (the run's status effects); none: no boost.
-    using TrickBoostSource = std::function<TrickBoost()>;
-    void SetTrickBoostSource(TrickBoostSource source) { mTrickBoostSource = std::move(source); }
+    void HazardHitWhileInvulnerable() override;
+    int StatusEffectValue(StatusEffectType type) const override;
 
     // Scene values.
     std::string FrontCameraName = "FrontCamera";
@@ -201,6 +221,11 @@ public:
 
 private:
     void ResetRunState();
+    // The tracker on this object, its hooks and its sounds.
+    void WireEffects();
+    // Clears the effects and applies the run's boosts again; a new run first takes
+    // the spinner's boosts and adds the character's.
+    void ApplyRunBoosts(bool bNewRun);
     void LevelPassEvent();
     void EndlessLevelPassEvent();
     void GameOverStopTreadmill();
@@ -227,6 +252,8 @@ private:
     bool mbCrossedFinishLine = false;
     bool mbGodMode = false;
     SpinnerBoosts mBoosts; // empty until the spinner draws
+    SpinnerBoosts mRunBoosts; // this run's boosts; empty outside a run
+    CourseRunHooks* mCourse = nullptr; // not owned; the application clears it before it goes
     bool mbCamerasFlipped = false;
     bool mbCamerasFound = false;
     bool mbBackView = false;
@@ -245,7 +272,6 @@ private:
     Engine::GameObjectId mFrontCamera;
     Engine::GameObjectId mBackCamera;
     RunHud* mHud = nullptr;
-    TrickBoostSource mTrickBoostSource; // empty: no trick boost is active
     Engine::GameObjectId mSlalomTracker; // the tracker lent from the pool; null when none
     SlalomTally mLastSlalom;
     bool mbSlalomPerfect = false;       // the tracker in use earned the perfect bonus

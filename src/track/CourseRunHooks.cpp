@@ -8,6 +8,7 @@
 #include "toolbox/GameInit.h"
 #include "track/TrackCounters.h"
 #include "track/TrackPiece.h"
+#include "track/TrackStatusEffects.h"
 
 namespace Frostrun {
 
@@ -58,7 +59,7 @@ void CourseRunHooks::HandlePickupObject(Engine::GameObject* go, PickupRemoveMeth
 
 void CourseRunHooks::SendStatusTrackerCoinMessage(int removedInstanceId) {
     // Only a run's status tracker holds magnetised coins; the course alone has none to tell.
-    (void)removedInstanceId;
+    if (mEffects) mEffects->PickupRecycled(removedInstanceId);
 }
 
 Engine::GameObject* CourseRunHooks::GetPooledObject(std::string_view templateName, Engine::GameObject* parent) {
@@ -93,11 +94,15 @@ void CourseRunHooks::ShowCoinPopup(int coins) { ShowPopup(Popup::Coins, coins); 
 void CourseRunHooks::ShowExtraLifePopup() { ShowPopup(Popup::ExtraLife, 1); }
 
 float CourseRunHooks::GetStatusEffectValue(TrackStatusEffect effect) {
-    (void)effect;
+    if (mEffects) return mEffects->TrackEffectValue(effect);
     return 0.0f; // no tracker: nothing is active
 }
 
 void CourseRunHooks::StartStatusEffect(TrackStatusEffect effect, float seconds) {
+    if (mEffects) {
+        mEffects->StartTrackEffect(effect, seconds);
+        return;
+    }
     if (mbNoTrackerLogged) return;
     mbNoTrackerLogged = true;
     Engine::Log::Warning("CourseRunHooks has no status effect tracker: effect " +
@@ -111,8 +116,7 @@ float CourseRunHooks::GameInitFloat(std::string_view key, float fallback) {
 }
 
 float CourseRunHooks::BoostExtraSeconds(PickupType pickupType) {
-    (void)pickupType;
-    return 0.0f; // boosts are the run's: the course alone holds none
+    return mEffects ? mEffects->TrackBoostExtraSeconds(pickupType) : 0.0f; // boosts are the run's
 }
 
 void CourseRunHooks::AddExtraLife() { AddCounter(TrackCounterSet::MAIN, "Lives", 1); }

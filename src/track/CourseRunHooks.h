@@ -1,7 +1,7 @@
 // The course's own run hooks: what the track objects need of a run, done with
 // the pieces the course has (pool, catalogue, counters, game-init values).
-// Status effects need the run's tracker, which this does not have: their
-// values read 0 and starting one logs once.
+// Status effects go to the run's tracker when one is handed over; without it
+// their values read 0 and starting one logs once.
 #pragma once
 
 #include <functional>
@@ -20,6 +20,7 @@ class AssetLoader;
 class GameInit;
 class ObjectPool;
 class TrackCounters;
+class TrackStatusEffects;
 
 class CourseRunHooks : public TrackRunHooks {
 public:
@@ -37,6 +38,9 @@ public:
     void SetGameInit(const GameInit* gameInit) { mGameInit = gameInit; }
     // Where pop-up texts go (the HUD); null drops them.
     void SetPopupSink(PopupSink sink) { mPopupSink = std::move(sink); }
+    // The run's status effects; null: none (values read 0).
+    void SetStatusEffects(TrackStatusEffects* effects) { mEffects = effects; }
+    TrackStatusEffects* StatusEffects() const { return mEffects; }
 
     // ---- TrackRunHooks ----
     void HandlePickupObject(Engine::GameObject* go, PickupRemoveMethod removeMethod) override;
@@ -69,6 +73,7 @@ private:
     PopupSink mPopupSink;
     Engine::GameObjectId mSoundObject; // "TrackSounds": holds the shared players
     std::unordered_map<std::string, Engine::AudioSource*> mSharedSounds; // clip name -> player on mSoundObject
+    TrackStatusEffects* mEffects = nullptr; // not owned; null means no tracker
     bool mbNoTrackerLogged = false;
 };
 

@@ -258,6 +258,7 @@ TEST_F(ShippedCatalogue, LevelAssetsHoldEveryTemplateTheGamePlacesByName) {
         {"CoinBig", "big coin"},
         {"PickupQuestionMark", "random-pickup marker"},
         {"StatusEffectMagnet", "coin-magnet effect object"},
+        {"StatusEffectShield", "shield bubble on the rider"},
         {"SlalomTracker", "pooled slalom tracker"},
         {"Checkpoint", "checkpoint"},
         {"Checkpoint_Wide", "wide checkpoint"},

@@ -17,6 +17,8 @@
 #include "platform/PreferenceStore.h"
 #include "rider/Avatar.h"
 #include "run/GameMetrics.h"
+#include "rider/CoinMagnetEffect.h"
+#include "rider/StatusEffectTracker.h"
 #include "run/GameWorld.h"
 #include "run/HighScoreManager.h"
 #include "toolbox/PlayerPrefUtils.h"
@@ -307,6 +309,68 @@ TEST_F(RunController, GodModeKeepsTheRiderFromTheApplicationsGameOverOnly) {
     EXPECT_EQ(world->GameOverState(), GameOverStates::NONE);
     world->RunGameOver(false, DeathCollisionType::PIT_FALL); // a pit is not stopped by god mode
     EXPECT_EQ(world->GameOverState(), GameOverStates::LIFE_OVER_STATE);
+}
+
+TEST_F(RunController, ScoringReadsTheRunsEffectsAndAContinueKeepsTheRunsBoostsButNotItsPickups) {
+    StartRun(1, 2);
+    // Won for the next run: a trick multiplier and an extra life.
+    auto boost = [](const char* name, Frostrun::BoostItem::ItemType type, int value) {
+        return Frostrun::BoostItem(name, "", 0, "", type, Frostrun::StatusEffectType::NONE, Frostrun::PickupType::PICKUP_NONE,
+                                   value, 1.0f, false, false);
+    };
+    world->Boosts().AddBoost(boost("tricks", Frostrun::BoostItem::ItemType::SLOT_ITEM_MULTIPLIER_TRICK, 3));
+    world->Boosts().AddBoost(boost("life", Frostrun::BoostItem::ItemType::SLOT_ITEM_PICKUP_EXTRALLIFE, 1));
+    ASSERT_TRUE(Frostrun::StartRun(*app, 1, 2).bOk);
+    app->SetScriptedRide(true);
+    Frostrun::StatusEffectTracker* effects = world->Effects();
+    ASSERT_NE(effects, nullptr);
+    const Frostrun::AvatarRunHooks& hooks = *world;
+    EXPECT_EQ(hooks.StatusEffectValue(Frostrun::StatusEffectType::TRICKMULTIPLY), 3);
+    EXPECT_EQ(hooks.StatusEffectValue(Frostrun::StatusEffectType::TRICKADD), 0);
+    EXPECT_EQ(hooks.StatusEffectValue(Frostrun::StatusEffectType::SLALOMMULTIPLY), 1);
+    EXPECT_TRUE(world->Boosts().IsEmpty()) << "the run took the spinner's boosts";
+
+    effects->StartTimedEffect(Frostrun::StatusEffectType::SHIELD, 30.0f);
+    EXPECT_TRUE(world->GodMode());
+    world->RunGameOver(false, DeathCollisionType::PIT_FALL);
+    Step(2);
+    EXPECT_TRUE(effects->Effects().empty()) << "the game over ends every effect";
+    EXPECT_FALSE(world->GodMode()) << "and the shield's god mode with it";
+    const int livesAfterDeath = metrics->GetValue<int>(MC::MAIN, "Lives");
+    world->ContinueGame();
+    Step(2);
+    EXPECT_EQ(hooks.StatusEffectValue(Frostrun::StatusEffectType::TRICKMULTIPLY), 3) << "the boost rides on";
+    EXPECT_FALSE(effects->IsActive(Frostrun::StatusEffectType::SHIELD)) << "a pickup's shield does not come back";
+    EXPECT_EQ(metrics->GetValue<int>(MC::MAIN, "Lives"), livesAfterDeath) << "the extra life is not given again";
+
+    app->CleanUpLevel();
+    EXPECT_TRUE(effects->Effects().empty());
+    EXPECT_TRUE(world->RunBoosts().IsEmpty());
+}
+
+TEST_F(RunController, AMagnetLetsGoOfCoinsThatNeverReachTheRider) {
+    StartRun(1, 2); // the rider steps out of the run: nothing ever touches a pulled coin
+    Frostrun::StatusEffectTracker* effects = world->Effects();
+    ASSERT_NE(effects, nullptr);
+    const int coinsBefore = metrics->GetValue<int>(MC::WAYPOINT, "Coins");
+    effects->StartTimedEffect(Frostrun::StatusEffectType::COINMAGNET, 0.5f);
+    Seconds(0.1f);
+    const auto* magnet = dynamic_cast<const Frostrun::CoinMagnetEffect*>(effects->GetStatusEffect(Frostrun::StatusEffectType::COINMAGNET));
+    ASSERT_NE(magnet, nullptr);
+    const int taken = magnet->PulledCoinCount();
+    ASSERT_GT(taken, 0) << "the level has coins near its start";
+    // Pulled coins hang under the run's object on their own layer, out of the ground ray's mask.
+    int pulled = 0;
+    for (Engine::GameObject* child : world->gameObject()->Children()) {
+        if (child->Name().find("Coin") != 0) continue;
+        ++pulled;
+        for (Engine::GameObject* part : child->Children()) EXPECT_EQ(part->Layer(), Frostrun::CoinMagnetEffect::PULLED_LAYER);
+    }
+    EXPECT_EQ(pulled, taken);
+    EXPECT_NE(Frostrun::CoinMagnetEffect::PULLED_LAYER, std::string(Frostrun::Avatar::GROUND_LAYER));
+    Seconds(3.0f);
+    EXPECT_FALSE(effects->IsActive(Frostrun::StatusEffectType::COINMAGNET)) << "the magnet does not hold on for ever";
+    EXPECT_EQ(metrics->GetValue<int>(MC::WAYPOINT, "Coins"), coinsBefore + taken) << "each coin it took is paid once";
 }
 
 } // namespace

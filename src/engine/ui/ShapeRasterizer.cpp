@@ -10,7 +10,8 @@ namespace Engine {
 UiSprite UiSpriteFromName(std::string_view name) {
     static constexpr std::string_view NAMES[] = {"none", "roundedPanel", "circle", "coin", "star", "lock",
                                                  "arrow", "play", "pause", "gear", "speaker",
-                                                 "heart", "trophy", "flip", "cross", "arrowLeft"};
+                                                 "heart", "trophy", "flip", "cross", "arrowLeft",
+                                                 "magnet", "shield", "clock", "flag"};
     for (int i = 0; i < static_cast<int>(UiSprite::COUNT); ++i)
         if (NAMES[i] == name) return static_cast<UiSprite>(i);
     return UiSprite::None;
@@ -152,6 +153,28 @@ float ShapeRasterizer::Distance(UiSprite sprite, float x, float y) {
     }
     case UiSprite::Cross:
         return Union(Segment(p, {0.2f, 0.2f}, {0.8f, 0.8f}, 0.09f), Segment(p, {0.8f, 0.2f}, {0.2f, 0.8f}, 0.09f));
+    case UiSprite::Magnet: {
+        float bow = Intersect(Ring(p, {0.5f, 0.5f}, 0.27f, 0.2f), 0.5f - p.y); // the bend below (y runs down)
+        float arms = Union(RoundedBox(p, {0.23f, 0.34f}, {0.1f, 0.18f}, 0.02f), RoundedBox(p, {0.77f, 0.34f}, {0.1f, 0.18f}, 0.02f));
+        float gap = RoundedBox(p, {0.5f, 0.3f}, {0.5f, 0.025f}, 0.0f); // splits off the poles
+        return Subtract(Union(bow, arms), gap);
+    }
+    case UiSprite::Shield: {
+        static const Vec2 v[] = {{0.14f, 0.16f}, {0.5f, 0.06f}, {0.86f, 0.16f}, {0.84f, 0.5f},
+                                 {0.7f, 0.74f}, {0.5f, 0.93f}, {0.3f, 0.74f}, {0.16f, 0.5f}};
+        static const Vec2 inner[] = {{0.5f, 0.2f}, {0.72f, 0.26f}, {0.7f, 0.5f}, {0.5f, 0.76f}};
+        return Subtract(Polygon(p, v), Polygon(p, inner));
+    }
+    case UiSprite::Clock: {
+        float face = Ring(p, {0.5f, 0.5f}, 0.38f, 0.1f);
+        float hands = Union(Segment(p, {0.5f, 0.5f}, {0.5f, 0.26f}, 0.045f), Segment(p, {0.5f, 0.5f}, {0.68f, 0.5f}, 0.045f));
+        return Union(face, hands);
+    }
+    case UiSprite::Flag: {
+        float pole = Segment(p, {0.24f, 0.08f}, {0.24f, 0.92f}, 0.045f);
+        static const Vec2 v[] = {{0.27f, 0.1f}, {0.88f, 0.3f}, {0.27f, 0.52f}};
+        return Union(pole, Polygon(p, v));
+    }
     case UiSprite::COUNT:
         break;
     }

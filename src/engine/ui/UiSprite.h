@@ -23,6 +23,10 @@ enum class UiSprite {
     Flip,         // two arrows turning round: swap the view
     Cross,
     ArrowLeft,    // points left: back and previous, which a mirrored image cannot draw
+    Magnet,       // a horseshoe magnet, poles up
+    Shield,
+    Clock,
+    Flag,         // a pennant on a pole: slalom
     COUNT
 };
 
