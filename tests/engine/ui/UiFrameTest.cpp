@@ -68,6 +68,23 @@ TEST(UiFrame, ALabelGrowingMidRunDoesNotAllocate) {
     EXPECT_EQ(text->VisibleGlyphCount(), 12);
 }
 
+// A pop-up scaling in meets each of its letters at sizes it never drew before: adding
+// a Latin-1 letter to a size's atlas takes no allocation (only a new size does).
+TEST(UiFrame, NewLettersInAnAtlasDoNotAllocate) {
+    UiTest::UiWorld world;
+    auto* text = world.Add("Popup", nullptr, {20, 20}, {900, 120})->AddComponent<Engine::UiText>();
+    text->SetText("A");
+    for (int i = 0; i < 3; ++i) world.Frame();
+    const char* shown[] = {"AB", "ABÉ", "Bé ¢ Ñ", "Wow!"};
+    const auto before = Engine::AllocationCounter::Count();
+    for (const char* value : shown) {
+        text->SetText(value);
+        world.Frame();
+    }
+    EXPECT_EQ(Engine::AllocationCounter::Count() - before, 0u);
+    EXPECT_EQ(text->VisibleGlyphCount(), 4);
+}
+
 TEST(UiFrame, InactiveAndDisabledGraphicsAreNotDrawn) {
     UiTest::UiWorld world;
     auto* shown = world.Add("Shown", nullptr, {0, 0}, {10, 10})->AddComponent<Engine::UiImage>();
