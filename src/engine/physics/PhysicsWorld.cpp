@@ -31,6 +31,9 @@ btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 Quat FromBt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
+// How far ahead a moving collider's tree box reaches: this many times its half size.
+constexpr btScalar BROADPHASE_PREDICTION = 2.0f;
+
 enum class BodyKind {
     Static,    // no rigid body: placed by code, never tested against other plain colliders
     Kinematic, // follows its transform; a rigid body's collider that does not carry a dynamic body
@@ -227,6 +230,10 @@ struct PhysicsWorld::Impl {
         // New and moved proxies are paired in the step's own pass, not each on its own
         // against the whole tree (queries never read the pairs).
         broadphase.m_deferedcollide = true;
+        // A moving collider's box in the tree reaches ahead along its motion, so a course
+        // scrolling under the rider is re-filed in the tree every few steps, not every step.
+        // The tree's boxes only choose which pairs are tested; contacts and hits stay exact.
+        broadphase.setVelocityPrediction(BROADPHASE_PREDICTION);
         probe.setCollisionShape(&probeShape);
         entries.reserve(256);
         freeSlots.reserve(256);
