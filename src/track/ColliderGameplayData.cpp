@@ -5,6 +5,8 @@
 
 namespace Frostrun {
 
+ColliderGameplayData::ColliderGameplayData() { PopupDisplayText.reserve(TEXT_RESERVE); }
+
 void ColliderGameplayData::ReadFields(const Engine::Json& fields) {
     Score = Engine::JsonReader::GetInt(fields, "Score", Score);
     PopupDisplayText = Engine::JsonReader::GetString(fields, "PopupDisplayText", PopupDisplayText);
@@ -21,10 +23,12 @@ void ColliderGameplayData::FillFromCatalogue(TrackRunHooks& hooks) {
     if (mbFilled) return;
     mbFilled = true;
     int score = 0;
-    std::string text;
+    // A copy's first lay may come mid-run: the key goes through a reused buffer into
+    // room the constructor set aside (the game has one thread).
+    static std::string text = std::string(TEXT_RESERVE, ' ');
     if (hooks.GetJumpOverScoreAndText(PartOfCopy(gameObject()), score, text)) {
         Score = score;
-        PopupDisplayText = text;
+        PopupDisplayText.assign(text);
     }
 }
 

@@ -14,6 +14,10 @@ class TrackRunHooks;
 
 class ColliderGameplayData : public Engine::Component {
 public:
+    // Room for a pop-up's localization key, so filling one in never allocates.
+    static constexpr std::size_t TEXT_RESERVE = 48;
+
+    ColliderGameplayData();
     // "Score" and "PopupDisplayText" when a template sets them itself.
     void ReadFields(const Engine::Json& fields) override;
     void CopyFieldsFrom(const Engine::Component& original) override;

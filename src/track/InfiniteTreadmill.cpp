@@ -199,7 +199,14 @@ void InfiniteTreadmill::StockPool() {
     if (!builder || !mSources.pool || mTreadmillSize <= 0) return;
     // One piece more than the course holds: the one being laid as the last is recycled.
     const std::size_t planes = static_cast<std::size_t>(mTreadmillSize) + 1;
-    LevelBuilder::NameCounts most = builder->MostCopiesInView(planes);
+    // Worked out once per level: a continue lays the course again mid-run and must not allocate.
+    if (builder != mCountedBuilder || builder->LoadSerial() != mCountedSerial || planes != mCountedPlanes) {
+        mMostInView = builder->MostCopiesInView(planes);
+        mCountedBuilder = builder;
+        mCountedSerial = builder->LoadSerial();
+        mCountedPlanes = planes;
+    }
+    const LevelBuilder::NameCounts& most = mMostInView;
     int questionMarks = 0;
     for (const auto& [name, count] : most)
         if (name == TreadMillChunk::PICKUP_QUESTION_MARK) questionMarks = count;

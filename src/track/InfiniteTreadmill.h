@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -136,6 +137,11 @@ private:
     double mTravelled = 0.0;
     std::vector<const Grid*> mDealt;
     std::vector<Engine::GameObject*> mSnapshot; // reused by every pass over the pieces
+    // What StockPool last counted, and for which level load and course length.
+    std::vector<std::pair<std::string, int>> mMostInView; // LevelBuilder::NameCounts
+    const LevelBuilder* mCountedBuilder = nullptr; // null: nothing counted yet
+    std::uint32_t mCountedSerial = 0;
+    std::size_t mCountedPlanes = 0;
 };
 
 } // namespace Frostrun

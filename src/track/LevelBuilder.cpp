@@ -144,6 +144,7 @@ bool LevelBuilder::LoadChunks(const Engine::Json* levelChunkJSON) {
     }
     mSequenceTracker->ResetToSequence(0);
     mLevelLoaded = true;
+    ++mLoadSerial;
     return true;
 }
 

@@ -103,6 +103,8 @@ public:
     const SequenceTracker& GetSequenceTracker() const { return *mSequenceTracker; }
     const LevelSegmentControllerMap& LevelSegmentControllers() const { return *mLevelSegmentControllers; }
     bool IsLevelLoaded() const { return mLevelLoaded; }
+    // Changes with every level loaded, so what was worked out for one level is known stale.
+    std::uint32_t LoadSerial() const { return mLoadSerial; }
     TrackRandom& Random() { return mRandom; }
 
     // Diagnostic hooks kept for the debug menu; they do nothing.
@@ -124,6 +126,7 @@ private:
     std::unique_ptr<LevelSegmentControllerMap> mLevelSegmentControllers;
     std::unique_ptr<SequenceTracker> mSequenceTracker;
     bool mLevelLoaded = false;
+    std::uint32_t mLoadSerial = 0; // levels loaded so far
 };
 
 } // namespace Frostrun

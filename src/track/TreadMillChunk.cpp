@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "track/GridConstants.h"
@@ -23,6 +24,7 @@ TreadMillChunk::TreadMillChunk() {
     mStage.reserve(MAX_STAGE_OBJECTS);
     mItems.reserve(MAX_STAGE_OBJECTS);
     mDelayedRemovals.reserve(32);
+    mSurfaces.reserve(SURFACES_RESERVE);
     mGrid.Reserve(MAX_STAGE_OBJECTS);
 }
 
@@ -115,8 +117,13 @@ GameObject* TreadMillChunk::AddObjectToStage(std::string_view itemName, Vec3 pos
         if (Engine::PhysicsWorld* physics = gameObject()->GetScene().Physics()) {
             Engine::RaycastHit hit;
             static const std::uint32_t GAME_WORLD_MASK = Engine::PhysicsLayers::Mask({GAME_WORLD_LAYER});
-            if (physics->Raycast(Vec3(world.x, RaycastAdjustPosition::RAYCAST_HEIGHT, world.z), Vec3(0, -1, 0), hit,
-                                 Engine::PhysicsWorld::MAX_RAY_DISTANCE, GAME_WORLD_MASK))
+            // What an object can rest on is the piece itself and what it holds already:
+            // testing only those keeps a whole plane's snapping out of the world's ray
+            // budget, and a hazard passing over from another piece cannot lift it.
+            mSurfaces.clear();
+            gameObject()->GetComponentsInChildren<Engine::Collider>(mSurfaces);
+            if (physics->RaycastAmong(Vec3(world.x, RaycastAdjustPosition::RAYCAST_HEIGHT, world.z), Vec3(0, -1, 0),
+                                      mSurfaces, hit, Engine::PhysicsWorld::MAX_RAY_DISTANCE, GAME_WORLD_MASK))
                 height = hit.point.y;
         }
         local = transform().InverseTransformPoint(Vec3(world.x, height, world.z));

@@ -1,6 +1,6 @@
 // One track piece of the treadmill: a component on the piece template
 // ("StageChunk" by default) that carries one plane and turns it into scene
-// objects from the object pool (its stage), snapped onto the surfaces below.
+// objects from the object pool (its stage), snapped onto its own surfaces below them.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,10 @@
 #include "engine/core/Math.h"
 #include "track/Grid.h"
 #include "track/TrackSequenceInfo.h"
+
+namespace Engine {
+class Collider;
+}
 
 namespace Frostrun {
 
@@ -30,6 +34,8 @@ public:
     static constexpr float PARK_X = 100.0f;
     // Stage objects one plane can hold (every cell of 31 x 20).
     static constexpr std::size_t MAX_STAGE_OBJECTS = 31 * 20;
+    // Colliders a piece and its stage usually hold (the scratch grows past it once if not).
+    static constexpr std::size_t SURFACES_RESERVE = 4 * MAX_STAGE_OBJECTS;
 
     // An object waiting to be placed.
     struct StageItem {
@@ -103,6 +109,7 @@ private:
     std::vector<Engine::GameObjectId> mStage;     // the placed objects, in placing order
     std::vector<StageItem> mItems;                // reused by BuildStage
     std::vector<DelayedRemoval> mDelayedRemovals; // objects of mStage only
+    std::vector<Engine::Collider*> mSurfaces;     // scratch: the colliders a snapped object may rest on
 };
 
 } // namespace Frostrun

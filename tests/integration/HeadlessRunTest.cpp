@@ -188,6 +188,9 @@ TEST_F(HeadlessRun, StatsCountTheRidersGroundRays) {
     const float perFrame = Engine::JsonReader::GetFloat(*stats.value, "raycasts_per_frame", -1);
     EXPECT_GE(perFrame, 1.0f) << folder.ReadRaw("stats.json");
     EXPECT_GE(static_cast<float>(Engine::JsonReader::GetInt(*stats.value, "raycasts_max", -1)), perFrame);
+    // Laying a piece snaps its objects against the piece itself, so even the frame that
+    // lays the whole course at the start casts no more world rays than the rider does.
+    EXPECT_LE(Engine::JsonReader::GetInt(*stats.value, "raycasts_max", -1), 3) << folder.ReadRaw("stats.json");
 }
 
 TEST(HeadlessFlags, BadFlagsExitWithUsage) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 #include "platform/TempFolder.h"
@@ -226,6 +227,21 @@ TEST(TreadmillMend, RecyclingReturnsEveryPieceAndObject) {
     EXPECT_EQ(rig.Course()->ChildCount(), 0);
     EXPECT_EQ(rig.pool->GetNumObjectsInPool("StageChunk"), idlePieces + 5);
     EXPECT_EQ(rig.pool->GetNumObjectsInPool("Coin"), idleCoins + 2);
+}
+
+// A continue lays the whole course again mid-run: once the pool holds every copy,
+// recounting what the level needs and laying and snapping it again allocate nothing.
+TEST(TreadmillMend, LayingTheCourseAgainAllocatesNothing) {
+    CourseRig rig(CourseRig::Options{});
+    ASSERT_TRUE(rig.Start(OneChunkLevel(
+        8, {Put("Coin", 1, 1), Put("RampSmall", 15, 10), Put("HazardRock", 4, 12), Put("HazardTree", 5, 5)})));
+    rig.Step(3);
+    rig.treadmill->ResetToSequence(0); // every piece and object has been laid once before this
+    const std::uint64_t before = Engine::AllocationCounter::Count();
+    rig.treadmill->ResetToSequence(0);
+    EXPECT_EQ(Engine::AllocationCounter::Count() - before, 0u);
+    ASSERT_EQ(rig.Course()->ChildCount(), 5);
+    EXPECT_EQ(rig.Piece(0)->Stage().size(), 4u) << "the course was laid again";
 }
 
 TEST(TreadmillMend, ObjectsReturnOnlyFromTheirPieceAndOnce) {

@@ -31,6 +31,9 @@ btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 Quat FromBt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
+// How far ahead a moving collider's tree box reaches: this many times its half size.
+constexpr btScalar BROADPHASE_PREDICTION = 2.0f;
+
 enum class BodyKind {
     Static,    // no rigid body: placed by code, never tested against other plain colliders
     Kinematic, // follows its transform; a rigid body's collider that does not carry a dynamic body
@@ -227,6 +230,10 @@ struct PhysicsWorld::Impl {
         // New and moved proxies are paired in the step's own pass, not each on its own
         // against the whole tree (queries never read the pairs).
         broadphase.m_deferedcollide = true;
+        // A moving collider's box in the tree reaches ahead along its motion, so a course
+        // scrolling under the rider is re-filed in the tree every few steps, not every step.
+        // The tree's boxes only choose which pairs are tested; contacts and hits stay exact.
+        broadphase.setVelocityPrediction(BROADPHASE_PREDICTION);
         probe.setCollisionShape(&probeShape);
         entries.reserve(256);
         freeSlots.reserve(256);
@@ -619,33 +626,40 @@ void PhysicsWorld::SyncTransforms() {
             Rebuild(*e.collider);
             continue;
         }
-        const Transform& t = e.collider->transform();
-        // Only colliders whose own or whose parents' transforms changed are worked out again.
-        std::uint64_t stamp = t.PoseStamp();
-        if (stamp == e.stamp) continue;
-        e.stamp = stamp;
-        Vec3 position = t.Position();
-        Quat rotation = t.Rotation();
-        Vec3 scale = t.LossyScale();
-        bool bMoved = position != e.position || rotation != e.rotation;
-        if (scale != e.scale) {
-            e.scale = scale;
-            ApplyScale(e);
-            if (e.kind == BodyKind::Dynamic) {
-                btVector3 inertia;
-                e.shape->calculateLocalInertia(e.rigidBody->Mass(), inertia);
-                e.body->setMassProps(e.rigidBody->Mass(), inertia);
-                e.body->updateInertiaTensor();
-            }
-            bMoved = true;
-        }
-        if (!bMoved) continue;
-        e.position = position;
-        e.rotation = rotation;
-        Place(m.world, e);
+        SyncSlot(slot);
     }
     m.syncedTransforms = transforms;
     m.syncedLayers = layers;
+}
+
+void PhysicsWorld::SyncSlot(std::size_t slot) {
+    Impl& m = *mImpl;
+    Entry& e = *m.entries[slot];
+    if (!e.bJoined) return;
+    const Transform& t = e.collider->transform();
+    // Only colliders whose own or whose parents' transforms changed are worked out again.
+    std::uint64_t stamp = t.PoseStamp();
+    if (stamp == e.stamp) return;
+    e.stamp = stamp;
+    Vec3 position = t.Position();
+    Quat rotation = t.Rotation();
+    Vec3 scale = t.LossyScale();
+    bool bMoved = position != e.position || rotation != e.rotation;
+    if (scale != e.scale) {
+        e.scale = scale;
+        ApplyScale(e);
+        if (e.kind == BodyKind::Dynamic) {
+            btVector3 inertia;
+            e.shape->calculateLocalInertia(e.rigidBody->Mass(), inertia);
+            e.body->setMassProps(e.rigidBody->Mass(), inertia);
+            e.body->updateInertiaTensor();
+        }
+        bMoved = true;
+    }
+    if (!bMoved) return;
+    e.position = position;
+    e.rotation = rotation;
+    Place(m.world, e);
 }
 
 void PhysicsWorld::Step(float fixedDeltaSeconds) {
@@ -778,6 +792,45 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     mImpl->world.rayTest(from, to, ray);
     if (!ray.hasHit()) return false;
     Entry* e = mImpl->EntryOf(ray.m_collisionObject);
+    if (!e) return false;
+    hit.point = FromBt(ray.m_hitPointWorld);
+    hit.normal = FromBt(ray.m_hitNormalWorld).Normalized();
+    hit.distance = ray.m_closestHitFraction * maxDistance;
+    hit.collider = e->collider;
+    return true;
+}
+
+bool PhysicsWorld::RaycastAmong(const Vec3& origin, const Vec3& direction, const std::vector<Collider*>& colliders,
+                                RaycastHit& hit, float maxDistance, std::uint32_t layerMask) {
+    hit = {};
+    float length = direction.Length();
+    if (length < 1e-12f || !(maxDistance > 0.0f)) return false;
+    Impl& m = *mImpl;
+    maxDistance = std::min(maxDistance, MAX_RAY_DISTANCE);
+    btVector3 from = ToBt(origin);
+    btVector3 to = ToBt(origin + direction / length * maxDistance);
+    const btTransform fromPose(btQuaternion::getIdentity(), from);
+    const btTransform toPose(btQuaternion::getIdentity(), to);
+    MaskedRay ray(from, to, layerMask);
+    for (Collider* c : colliders) {
+        if (!c || c->mWorld != this) continue;
+        Entry& e = m.EntryOf(*c);
+        if (PhysicsLayers::Index(c->gameObject()->Layer()) != e.layer) Rebuild(*c);
+        if (c->mWorld != this) continue;
+        SyncSlot(static_cast<std::size_t>(c->mSlot));
+        btCollisionObject* o = m.EntryOf(*c).body.get();
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (!proxy || !ray.needsCollision(proxy)) continue;
+        // The world's own ray skips what its tree's boxes rule out; so does this.
+        btVector3 lo, hi;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+        btScalar fraction = 1;
+        btVector3 normal;
+        if (!btRayAabb(from, to, lo, hi, fraction, normal)) continue;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), ray);
+    }
+    if (!ray.hasHit()) return false;
+    Entry* e = m.EntryOf(ray.m_collisionObject);
     if (!e) return false;
     hit.point = FromBt(ray.m_hitPointWorld);
     hit.normal = FromBt(ray.m_hitNormalWorld).Normalized();

@@ -67,6 +67,13 @@ public:
     // triggers never stop it. direction need not be unit length (zero finds nothing).
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
                  float maxDistance = MAX_RAY_DISTANCE, std::uint32_t layerMask = PhysicsLayers::ALL);
+    // The same ray against the given colliders only, without searching the world: for
+    // callers that know what can lie under a point (a track piece snapping its objects
+    // onto its own surface). Colliders not in this world are skipped. Hits match
+    // Raycast's where nothing else lies on the ray; RaycastCount does not count it.
+    bool RaycastAmong(const Vec3& origin, const Vec3& direction, const std::vector<Collider*>& colliders,
+                      RaycastHit& hit, float maxDistance = MAX_RAY_DISTANCE,
+                      std::uint32_t layerMask = PhysicsLayers::ALL);
     // Colliders touching the sphere, each once, in instance-id order, appended to out
     // (reuse the vector: nothing is allocated once it has grown). Returns how many.
     int OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out,
@@ -93,6 +100,8 @@ private:
     void Rebuild(Collider& collider);       // new shape or body settings; pairs carry on
     void RebuildObject(GameObject& object); // every collider of the object
     Bounds ColliderBounds(const Collider& collider);
+    // One joined collider brought up to its object's pose (and layer), as SyncTransforms does.
+    void SyncSlot(std::size_t slot);
 
     // Rigid body access (the body is simulated on its carrier collider).
     Vec3 BodyVelocity(const RigidBody& body) const;

@@ -23,7 +23,7 @@ int TextureSideFor(int pixelSize) {
 } // namespace
 
 GlyphAtlas::GlyphAtlas(TTF_Font* font, int pixelSize)
-    : mFont(font), mPixelSize(pixelSize), mTextureSize(TextureSideFor(pixelSize)) {
+    : mFont(font), mDirect(DIRECT_GLYPHS), mPixelSize(pixelSize), mTextureSize(TextureSideFor(pixelSize)) {
     if (mFont) {
         mLineHeight = TTF_FontHeight(mFont);
         mLineSkip = TTF_FontLineSkip(mFont);
@@ -34,8 +34,17 @@ GlyphAtlas::~GlyphAtlas() {
     if (mTexture && mStore && mStore == TextureStore::Current()) mStore->Destroy(mTexture);
 }
 
+const GlyphAtlas::Glyph* GlyphAtlas::Find(char32_t codePoint) const {
+    if (codePoint < DIRECT_GLYPHS) {
+        const Slot& slot = mDirect[codePoint];
+        return slot.bKnown ? &slot.glyph : nullptr;
+    }
+    auto it = mGlyphs.find(codePoint);
+    return it != mGlyphs.end() ? &it->second : nullptr;
+}
+
 int GlyphAtlas::Advance(char32_t codePoint) const {
-    if (auto it = mGlyphs.find(codePoint); it != mGlyphs.end()) return it->second.advance;
+    if (const Glyph* known = Find(codePoint)) return known->advance;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (!mFont || TTF_GlyphMetrics32(mFont, codePoint, &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
     return advance;
@@ -47,7 +56,9 @@ int GlyphAtlas::Kerning(char32_t previous, char32_t codePoint) const {
 }
 
 void GlyphAtlas::ForgetTexture() {
+    for (Slot& slot : mDirect) slot.bKnown = false;
     mGlyphs.clear();
+    mGlyphCount = 0;
     mTexture = 0;
     mShelfX = mShelfY = mShelfHeight = 0;
     mbFullReported = false;
@@ -58,12 +69,19 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t codePoint) {
     TextureStore* store = TextureStore::Current();
     // Ids from another store mean nothing to this one: start the atlas again.
     if (store != mStore) {
-        if (!mGlyphs.empty()) ForgetTexture();
+        if (mGlyphCount != 0) ForgetTexture();
         mStore = store;
     }
-    if (auto it = mGlyphs.find(codePoint); it != mGlyphs.end()) return it->second;
+    if (const Glyph* known = Find(codePoint)) return *known;
     Glyph glyph;
     Rasterize(codePoint, glyph); // may start the atlas again, larger
+    ++mGlyphCount;
+    if (codePoint < DIRECT_GLYPHS) {
+        Slot& slot = mDirect[codePoint];
+        slot.glyph = glyph;
+        slot.bKnown = true;
+        return slot.glyph;
+    }
     return mGlyphs.emplace(codePoint, glyph).first->second;
 }
 

@@ -43,15 +43,26 @@ public:
     // must lay out again.
     unsigned Generation() const { return mGeneration; }
     // False once the renderer's store changed: the next Get starts the atlas again.
-    bool InCurrentStore() const { return mGlyphs.empty() || mStore == TextureStore::Current(); }
+    bool InCurrentStore() const { return mGlyphCount == 0 || mStore == TextureStore::Current(); }
+
+    // Latin-1 glyphs are kept by index in room made with the atlas, so a label
+    // scaling through new sizes mid-run adds them without allocating.
+    static constexpr char32_t DIRECT_GLYPHS = 256;
 
 private:
     void Rasterize(char32_t codePoint, Glyph& glyph);
     void ForgetTexture();
     void Grow(); // drops the texture and every glyph, and doubles the side
+    const Glyph* Find(char32_t codePoint) const; // null until rasterised
+    struct Slot {
+        Glyph glyph;
+        bool bKnown = false;
+    };
 
     TTF_Font* mFont;                                 // not owned
-    std::unordered_map<char32_t, Glyph> mGlyphs;
+    std::vector<Slot> mDirect;                       // DIRECT_GLYPHS slots, by code point
+    std::unordered_map<char32_t, Glyph> mGlyphs;     // the code points past them
+    std::size_t mGlyphCount = 0;                     // rasterised, in both
     std::vector<std::uint8_t> mScratch;              // one glyph's RGBA while uploading
     TextureStore* mStore = nullptr;                  // where mTexture lives; null means not made
     TextureId mTexture = 0;

@@ -19,7 +19,13 @@ UiTextAnchor AnchorFromName(std::string_view name, UiTextAnchor fallback) {
 }
 } // namespace
 
-UiText::UiText() { SetRaycastTarget(false); }
+UiText::UiText() {
+    SetRaycastTarget(false);
+    // Room for a HUD label's longest text, so counters and pop-ups that grow mid-run lay out in place.
+    mGlyphQuads.reserve(RESERVED_GLYPHS);
+    mPlaces.reserve(RESERVED_GLYPHS + 1);
+    mLines.reserve(RESERVED_LINES);
+}
 
 void UiText::ReadFields(const Json& fields) {
     UiGraphic::ReadFields(fields);

@@ -20,6 +20,8 @@ enum class UiTextEffect { None, Outline, Shadow };
 
 class UiText : public UiGraphic {
 public:
+    static constexpr std::size_t RESERVED_GLYPHS = 32; // laid out without growing up to this many
+    static constexpr std::size_t RESERVED_LINES = 4;
     UiText();
     void ReadFields(const Json& fields) override;
     void Fill(UiDrawList& list, const UiNodeFrame& frame, int clip) override;

@@ -76,6 +76,68 @@ TEST_F(GroundCrateAndTrigger, RayHitsTheNearestSolidColliderOnTheMaskedLayers) {
     }
 }
 
+TEST_F(GroundCrateAndTrigger, RayAmongGivenCollidersSeesOnlyThemAndHitsWhereTheWorldRayDoes) {
+    PhysicsWorld& physics = runtime->Physics();
+    auto colliderOf = [this](const char* name) { return runtime->GetScene().Find(name)->GetComponent<Engine::Collider>(); };
+    const std::vector<Engine::Collider*> all = {colliderOf("Ground"), colliderOf("Gate"), colliderOf("Crate")};
+    const std::uint32_t world = PhysicsLayers::Mask({"GameWorld"});
+    struct Case {
+        const char* name;
+        Vec3 origin;
+        std::uint32_t mask;
+        std::vector<Engine::Collider*> among;
+        const char* hitName; // null means no hit
+    } cases[] = {
+        {"all of them: the crate on top", {3, 10, 0}, PhysicsLayers::ALL, all, "Crate"},
+        {"all of them, the mask leaves the crate out", {3, 10, 0}, world, all, "Ground"},
+        {"the crate not given: the ground below it", {3, 10, 0}, PhysicsLayers::ALL, {all[0], all[1]}, "Ground"},
+        {"only the trigger: nothing", {0, 10, 0}, PhysicsLayers::ALL, {all[1]}, nullptr},
+        {"none given", {0, 10, 0}, PhysicsLayers::ALL, {}, nullptr},
+        {"a null entry is skipped", {0, 10, 0}, PhysicsLayers::ALL, {nullptr, all[0]}, "Ground"},
+        {"past the edge", {30, 10, 0}, PhysicsLayers::ALL, all, nullptr},
+    };
+    const std::uint64_t raysBefore = physics.RaycastCount();
+    std::uint64_t comparisons = 0; // world rays this test casts itself
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        bool bHit = physics.RaycastAmong(c.origin, {0, -1, 0}, c.among, hit, PhysicsWorld::MAX_RAY_DISTANCE, c.mask);
+        ASSERT_EQ(bHit, c.hitName != nullptr);
+        if (!c.hitName) {
+            EXPECT_EQ(hit.collider, nullptr);
+            continue;
+        }
+        EXPECT_EQ(hit.gameObject()->Name(), c.hitName);
+        if (c.among.size() < all.size()) continue;
+        EXPECT_EQ(physics.RaycastCount() - raysBefore, comparisons) << "RaycastAmong was counted as a world ray";
+        // Given everything, it must be the world's own answer to the last bit.
+        ++comparisons;
+        RaycastHit expected;
+        ASSERT_TRUE(physics.Raycast(c.origin, {0, -1, 0}, expected, PhysicsWorld::MAX_RAY_DISTANCE, c.mask));
+        EXPECT_EQ(hit.collider, expected.collider);
+        EXPECT_EQ(hit.point, expected.point);
+        EXPECT_EQ(hit.normal, expected.normal);
+        EXPECT_EQ(hit.distance, expected.distance);
+    }
+    EXPECT_EQ(physics.RaycastCount() - raysBefore, comparisons);
+}
+
+TEST_F(GroundCrateAndTrigger, RayAmongGivenCollidersSeesWhereTheyWereMovedThisFrame) {
+    PhysicsWorld& physics = runtime->Physics();
+    GameObject* crate = runtime->GetScene().Find("Crate");
+    const std::vector<Engine::Collider*> among = {crate->GetComponent<Engine::Collider>()};
+    RaycastHit hit;
+    crate->GetTransform().SetPosition({-4, 6, 0});
+    ASSERT_TRUE(physics.RaycastAmong({-4, 10, 0}, {0, -1, 0}, among, hit)) << "moved, no step since";
+    ExpectNear(hit.point, {-4, 6.5f, 0});
+    EXPECT_FALSE(physics.RaycastAmong({3, 10, 0}, {0, -1, 0}, among, hit)) << "nothing left where it was";
+    crate->SetLayer("GameWorld");
+    ASSERT_TRUE(physics.RaycastAmong({-4, 10, 0}, {0, -1, 0}, among, hit, PhysicsWorld::MAX_RAY_DISTANCE,
+                                     PhysicsLayers::Mask({"GameWorld"})))
+        << "its new layer counts at once";
+    EXPECT_EQ(hit.gameObject(), crate);
+}
+
 TEST_F(GroundCrateAndTrigger, SphereOverlapListsEachTouchedColliderOnceInCreationOrder) {
     struct Case {
         const char* name;

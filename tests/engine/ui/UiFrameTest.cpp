@@ -48,6 +48,43 @@ TEST(UiFrame, SteadyFramesDoNotAllocate) {
     EXPECT_GT(world.list.quads.size(), 20u * (9 + 1));
 }
 
+// A HUD counter gains digits mid-run ("9" to "123 456 789 000"): with its glyphs in
+// the atlas already, the longer text lays out in room the label set aside.
+TEST(UiFrame, ALabelGrowingMidRunDoesNotAllocate) {
+    UiTest::UiWorld world;
+    // Another label of the same size puts every digit into the shared atlas.
+    world.Add("Digits", nullptr, {20, 200}, {900, 120})->AddComponent<Engine::UiText>()->SetText("0123456789 ");
+    auto* text = world.Add("Score", nullptr, {20, 20}, {900, 120})->AddComponent<Engine::UiText>();
+    text->SetText("9");
+    for (int i = 0; i < 3; ++i) world.Frame();
+    // Up to 15 bytes each, so the strings themselves stay in place too.
+    const char* grown[] = {"90", "1 250", "31 250", "1 250 000", "123 456 789 000"};
+    const auto before = Engine::AllocationCounter::Count();
+    for (const char* value : grown) {
+        text->SetText(value);
+        world.Frame();
+    }
+    EXPECT_EQ(Engine::AllocationCounter::Count() - before, 0u);
+    EXPECT_EQ(text->VisibleGlyphCount(), 12);
+}
+
+// A pop-up scaling in meets each of its letters at sizes it never drew before: adding
+// a Latin-1 letter to a size's atlas takes no allocation (only a new size does).
+TEST(UiFrame, NewLettersInAnAtlasDoNotAllocate) {
+    UiTest::UiWorld world;
+    auto* text = world.Add("Popup", nullptr, {20, 20}, {900, 120})->AddComponent<Engine::UiText>();
+    text->SetText("A");
+    for (int i = 0; i < 3; ++i) world.Frame();
+    const char* shown[] = {"AB", "ABÉ", "Bé ¢ Ñ", "Wow!"};
+    const auto before = Engine::AllocationCounter::Count();
+    for (const char* value : shown) {
+        text->SetText(value);
+        world.Frame();
+    }
+    EXPECT_EQ(Engine::AllocationCounter::Count() - before, 0u);
+    EXPECT_EQ(text->VisibleGlyphCount(), 4);
+}
+
 TEST(UiFrame, InactiveAndDisabledGraphicsAreNotDrawn) {
     UiTest::UiWorld world;
     auto* shown = world.Add("Shown", nullptr, {0, 0}, {10, 10})->AddComponent<Engine::UiImage>();
