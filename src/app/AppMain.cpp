@@ -39,6 +39,7 @@
 #include "track/CourseRunHooks.h"
 #include "track/InfiniteTreadmill.h"
 #include "track/LevelBuilder.h"
+#include "track/TrackObjectRandom.h"
 #include "toolbox/LocalizationDatabase.h"
 #include "toolbox/PlayerPrefUtils.h"
 #include "ui/ScreenServices.h"
@@ -142,7 +143,13 @@ void AppMain::Init() {
     // 12. An empty metrics store; its data loads with the game data.
     mGameInit = std::make_unique<Frostrun::GameInit>();
     mMetrics = std::make_unique<GameMetrics>(Data(), mGameInit.get());
-    if (services.seed) mMetrics->Boosts().SetSeed(*services.seed); // the spinner's draws repeat under a seed
+    if (services.seed) {
+        // Under a seed every draw repeats: the spinner's, the question-mark pickups' and the
+        // track objects' own (hazard lanes, slants, debris).
+        mMetrics->Boosts().SetSeed(*services.seed);
+        mMetrics->Pickups().SetSeed(*services.seed);
+        TrackObjectRandom().Seed(*services.seed);
+    }
     // Lives per run depend on whether the level is endless.
     mMetrics->SetEndlessLevelQuery([this] {
         const GameWorld* world = gameWorld();

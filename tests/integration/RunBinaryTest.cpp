@@ -50,6 +50,16 @@ TEST_F(RunBinary, TheSameScriptSeedAndStepGiveTheSameRun) {
     EXPECT_NE(first["rider"]["x"].get<float>(), 0.0f) << "and steered";
 }
 
+TEST_F(RunBinary, AWholeLevelRiddenByTheAutopilotRepeatsUnderTheSameSeed) {
+    // Level 1-2 has question-mark pickups and random hazards: every draw must follow the seed.
+    const std::string script = "wait-state LevelComplete 600\ndump run run.json\nquit\n";
+    const std::string flags = "--fixed-dt 0.0166667 --seed 5 --play 1:2 --autopilot";
+    const Engine::Json first = Ride("first", script, flags);
+    const Engine::Json second = Ride("second", script, flags);
+    EXPECT_EQ(Engine::JsonReader::Dump(first), Engine::JsonReader::Dump(second));
+    EXPECT_GT(first["score"].get<int>(), 0) << "the level was ridden and scored";
+}
+
 TEST_F(RunBinary, AHeldSteeringRidesTheSameDistanceAtThirtyAndOneHundredTwentyFramesPerSecond) {
     // Frames, not seconds, so both runs last exactly the same game time (5 s).
     auto script = [](int fps) {
