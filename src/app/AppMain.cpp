@@ -9,6 +9,7 @@
 #include "content/ObjectPool.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
@@ -198,6 +199,11 @@ void AppMain::ApplyFrameRateCap() {
     Platform::PreferenceStore* prefs = Prefs();
     bool bLowPower = prefs && prefs->GetInt(PlayerPrefUtils::LOWPOWERMODE_PLAYERPREF_FIELD, 0) == 1;
     SetLowPowerMode(bLowPower);
+}
+
+void AppMain::QuitGame() {
+    Engine::Log::Info("AppMain: quit from the main menu");
+    if (Engine::Runtime* runtime = AppServices::Current().runtime) runtime->RequestQuit();
 }
 
 void AppMain::SetLowPowerMode(bool bOn) { Engine::Time::SetTargetFrameRate(bOn ? -1 : 60); }

@@ -36,6 +36,7 @@ MenuServices MenuServices::Resolved() {
         };
     if (!s.optionsFromRun)
         s.optionsFromRun = [main] { return main->StateMachine().CurrentState() == AppState::GameOptions; };
+    if (!s.quitGame) s.quitGame = [main] { main->QuitGame(); };
     return s;
 }
 

@@ -30,6 +30,8 @@ struct MenuServices {
     std::function<bool()> optionsFromRun = {};
     // Empty while there is no game-services client: the leaderboard button stays hidden.
     std::function<void()> openLeaderBoard = {};
+    // Ends the game (the back key on the main menu); empty: the key does nothing.
+    std::function<void()> quitGame = {};
 
     // The overrides set by tools and tests (empty in the game).
     static MenuServices& Current();

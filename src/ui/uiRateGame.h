@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ui/BackKeyHook.h"
 #include "ui/ScreenReferences.h"
 #include "ui/uiBASE.h"
 
@@ -25,6 +26,8 @@ public:
     void ReadFields(const Engine::Json& fields) override;
     void Awake() override;
     void Start() override; // writes the four texts
+    void OnEnable() override; // the back key is "ask me later": no answer yet
+    void OnDisable() override;
 
     // ---- screen hooks ----
     void enableInteractables(bool enable) override; // the three buttons
@@ -52,6 +55,7 @@ private:
     static void KeepAnswer(int gameRated, bool bResetSessions);
 
     ScreenReferences mRefs;
+    BackKeyHook mBackKey;
 };
 
 } // namespace Frostrun
