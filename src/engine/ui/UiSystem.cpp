@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiGridLayout.h"
+#include "engine/ui/UiRectMask.h"
 #include "engine/ui/UiScrollRect.h"
 #include "engine/ui/UiSelectable.h"
 
@@ -67,7 +68,9 @@ void UiSystem::Walk(GameObject& object, const UiNodeFrame& frame, WalkState& sta
     UiRect childClipRect;
     const UiRect* childClip = clipRect;
     int childClipIndex = clip;
-    if (auto* scroll = object.GetComponent<UiScrollRect>(); scroll && scroll->IsActiveAndEnabled()) {
+    auto* scroll = object.GetComponent<UiScrollRect>();
+    auto* mask = object.GetComponent<UiRectMask>();
+    if ((scroll && scroll->IsActiveAndEnabled()) || (mask && mask->IsActiveAndEnabled())) {
         childClipRect = clipRect ? Intersect(*clipRect, frame.PixelRect()) : frame.PixelRect();
         childClip = &childClipRect;
         if (state.list) childClipIndex = state.list->AddClip(childClipRect);
