@@ -1,7 +1,8 @@
 // The menus through the real binary, as a player drives them from a fresh data
 // folder: the whole way from the main menu through the tutorial and a level back
 // to the main menu, by taps and by the keyboard focus; the music level, its mute
-// and the language kept over a relaunch; the back key on the main menu.
+// and the language kept over a relaunch; the third boost cube and a spin at and
+// below their price, kept over a relaunch; the back key on the main menu.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -203,6 +204,52 @@ quit
                            "expect text-visible jouer\ntap text jouer\nwait-state CharSelect 5\nquit\n");
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_NE(second.output.find(" passed, 0 failed"), std::string::npos) << second.output;
+}
+
+TEST_F(HeadlessRun, TheThirdCubeAndASpinAtAndBelowThePriceAndAfterARelaunch) {
+    // A player who has played the tutorial: the character screen leads to the spinner.
+    RunResult tutorial = Run("wait-state LevelComplete 300\nquit\n", "--fixed-dt 0.0166667 --play 1:1 --autopilot");
+    ASSERT_EQ(tutorial.status, 0) << tutorial.output;
+    const std::string toSpinner = "wait-state MainMenu 20\ncommand Select\nwait-state CharSelect 5\ncommand Select\n"
+                                  "wait-state BoostSpinner 5\nframes 30\n";
+    // The third cube costs 15000, a spin 200 (the game-init values).
+    RunResult shortOfCoins = Run("set metric MAIN PlayerCoinBank 14999\nset metric MAIN UnlockedNumBoostSpinners 2\n" +
+                                 toSpinner + R"(tap text +1 cube
+frames 30
+tap text ok
+frames 30
+expect metric MAIN PlayerCoinBank 14999
+expect metric MAIN UnlockedNumBoostSpinners 2
+set metric MAIN PlayerCoinBank 199
+tap text spin
+frames 300
+expect metric MAIN PlayerCoinBank 199
+expect text-visible spin the cubes to win boosts for your next run!
+quit
+)");
+    EXPECT_EQ(shortOfCoins.status, 0) << shortOfCoins.output;
+    EXPECT_NE(shortOfCoins.output.find(" passed, 0 failed"), std::string::npos) << shortOfCoins.output;
+
+    RunResult exact = Run("set metric MAIN PlayerCoinBank 15200\nset metric MAIN UnlockedNumBoostSpinners 2\n" + toSpinner +
+                          R"(tap text +1 cube
+frames 30
+tap text ¢15,000
+frames 30
+expect metric MAIN PlayerCoinBank 200
+expect metric MAIN UnlockedNumBoostSpinners 3
+tap text spin
+frames 300
+expect metric MAIN PlayerCoinBank 0
+expect text-visible these boosts ride with you on your next run!
+quit
+)");
+    EXPECT_EQ(exact.status, 0) << exact.output;
+    EXPECT_NE(exact.output.find(" passed, 0 failed"), std::string::npos) << exact.output;
+
+    RunResult relaunch = Run("wait-state MainMenu 20\nexpect metric MAIN PlayerCoinBank 0\n"
+                             "expect metric MAIN UnlockedNumBoostSpinners 3\nquit\n");
+    EXPECT_EQ(relaunch.status, 0) << relaunch.output;
+    EXPECT_NE(relaunch.output.find(" passed, 0 failed"), std::string::npos) << relaunch.output;
 }
 
 TEST_F(HeadlessRun, TheBackKeyQuitsFromTheMainMenuAndLeavesTheScreensOverIt) {
