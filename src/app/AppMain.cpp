@@ -221,6 +221,11 @@ void AppMain::ApplyFrameRateCap() {
     SetLowPowerMode(bLowPower);
 }
 
+void AppMain::QuitGame() {
+    Engine::Log::Info("AppMain: quit from the main menu");
+    if (Engine::Runtime* runtime = AppServices::Current().runtime) runtime->RequestQuit();
+}
+
 void AppMain::SetLowPowerMode(bool bOn) { Engine::Time::SetTargetFrameRate(bOn ? -1 : 60); }
 
 void AppMain::AudioInit() {

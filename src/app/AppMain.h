@@ -118,6 +118,8 @@ public:
     void SetLowPowerMode(bool bOn);
     void DeleteUserData();
     void ResetGameData();
+    // Ends the game at the end of this frame (the back key on the main menu).
+    void QuitGame();
     // The system's address opener of the current services; null when addresses are not opened.
     Platform::UrlOpener* UrlOpener() const;
     Platform::Sharing* Sharing() const; // null: nothing to share with

@@ -324,6 +324,10 @@ int GameApp::Run(const CommandLine& options) {
         Engine::TextureStore::SetCurrent(&renderer->Textures());
     }
     Engine::UiSystem ui;
+    // A finger needs 9 mm whatever a widget's drawn size (a phone's dense screen shrinks them).
+    constexpr float MIN_TOUCH_MM = 9.0f;
+    const float dpi = device.Dpi() > 0 ? device.Dpi() : Platform::DeviceInfo::NOMINAL_DPI;
+    ui.SetMinTouchPixels(dpi * MIN_TOUCH_MM / 25.4f);
     Engine::Input input; // outlives the scene: components may read it while being destroyed
     Engine::UiDrawList drawList;
     drawList.quads.reserve(4096);

@@ -28,6 +28,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiInputField.h"
+#include "engine/ui/UiRectMask.h"
 #include "engine/ui/UiScrollRect.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
@@ -178,6 +179,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Engine::UiSlider>("UiSlider");
     ComponentRegistry::Register<Engine::UiInputField>("UiInputField");
     ComponentRegistry::Register<Engine::UiScrollRect>("UiScrollRect");
+    ComponentRegistry::Register<Engine::UiRectMask>("UiRectMask");
     ComponentRegistry::Register<Engine::UiGridLayout>("UiGridLayout");
     ComponentRegistry::Register<AppMain>("AppMain");
     ComponentRegistry::Register<LoadScene>("LoadScene");

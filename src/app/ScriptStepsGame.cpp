@@ -10,6 +10,7 @@
 #include "app/LevelStart.h"
 #include "app/ScriptSteps.h"
 #include "app/TuningManager.h"
+#include "engine/audio/AudioDevice.h"
 #include "platform/DataFolder.h"
 #include "platform/PreferenceStore.h"
 #include "platform/UrlOpener.h"
@@ -55,6 +56,10 @@ struct OpenedUrl { std::string text; };
 struct LogWait {
     double seconds = 0; // real time
     std::string text;
+};
+struct MixerCheck {
+    std::string name; // an exposed parameter such as "MusicChannelVolume"
+    float dB = 0;
 };
 struct HighScoreCheck {
     int world = 0, level = 0;
@@ -199,6 +204,30 @@ const std::vector<ScriptStepRow>& GameScriptSteps() {
                 return (!a.key.empty() && !a.value.empty()) || in.Fail("expect pref needs a key and a value");
             },
             ExpectPref),
+        StepRow<MixerCheck>(
+            {"expect mixer NAME DB"},
+            "an exposed parameter of the audio mixer (`SoundFXVolume`, `MusicChannelVolume`, `SnowLoopVolume`) is DB "
+            "decibels, within 0.01 (-80 is silent)",
+            [](ScriptWords& in, MixerCheck& a) {
+                a.name = std::string(in.Word());
+                return (!a.name.empty() && in.Number(a.dB) && in.AtEnd()) ||
+                       in.Fail("expect mixer needs a parameter name and a number of decibels");
+            },
+            [](ScriptContext& c, const MixerCheck& a) {
+                auto text = [](float dB) {
+                    char buffer[32];
+                    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(dB));
+                    return std::string(buffer);
+                };
+                const std::string wanted = "expected mixer " + a.name + " = " + text(a.dB);
+                Engine::AudioDevice* audio = AppServices::Current().audio;
+                float level = 0;
+                if (!audio || !audio->Mixer().GetFloat(a.name, level)) {
+                    c.Check(false, wanted + ", but the mixer has no such parameter");
+                    return;
+                }
+                c.Check(std::fabs(level - a.dB) <= 0.01f, wanted + ", got " + text(level));
+            }),
         StepRow<KeyValue>(
             {"expect text KEY VALUE"}, "the localized text of KEY in the current language (`\\n` = line break)",
             [](ScriptWords& in, KeyValue& a) {

@@ -55,10 +55,12 @@ void Autopilot::Answer() {
         app->TriggerAppState(AppCommand::Back, false);
         return;
     }
-    if (!bLevelComplete && !bChoosing) {
+    // Each screen gets its own wait: time spent on the one before does not count.
+    if (state != mScreenState) {
+        mScreenState = state;
         mScreenTime = 0.0f;
-        return;
     }
+    if (!bLevelComplete && !bChoosing) return;
     mScreenTime += Engine::Time::UnscaledDeltaTime();
     if (mScreenTime < LEVEL_COMPLETE_WAIT) return;
     mScreenTime = 0.0f;

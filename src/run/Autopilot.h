@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "toolbox/AppState.h"
 
 namespace Engine { class Collider; }
 
@@ -38,7 +39,8 @@ private:
     std::array<float, LANES> mCost{};
     std::array<float, LANES> mFirstDanger{}; // how far ahead each lane is blocked (LOOK_AHEAD: clear)
     float mTargetX = 0.0f;
-    float mScreenTime = 0.0f;
+    float mScreenTime = 0.0f;         // seconds of real time on mScreenState
+    AppState mScreenState = AppState::MainMenu;
     int mJumps = 0;
     bool mbJumpedThisAir = false;
 };

@@ -43,6 +43,7 @@ MenuServices MenuServices::Resolved() {
     if (!s.setTelemetry) s.setTelemetry = [main](bool bOn) { main->SetTelemetryEnabled(bOn); };
     if (!s.optionsFromRun)
         s.optionsFromRun = [main] { return main->StateMachine().CurrentState() == AppState::GameOptions; };
+    if (!s.quitGame) s.quitGame = [main] { main->QuitGame(); };
     return s;
 }
 

@@ -37,6 +37,8 @@ struct MenuServices {
     std::function<bool(std::vector<std::uint8_t>& rgba, int& width, int& height)> captureFrame = {};
     // The options' telemetry switch (kept in the preferences by the controller).
     std::function<void(bool bOn)> setTelemetry = {};
+    // Ends the game (the back key on the main menu); empty: the key does nothing.
+    std::function<void()> quitGame = {};
 
     // The overrides set by tools and tests (empty in the game).
     static MenuServices& Current();

@@ -59,6 +59,10 @@ void uiLanguageOptions::Awake() {
     }
 }
 
+void uiLanguageOptions::OnEnable() { mBackKey.Listen([this] { ScreenCommand::Send(ExitCommand); }); }
+
+void uiLanguageOptions::OnDisable() { mBackKey.Stop(); }
+
 void uiLanguageOptions::enableInteractables(bool enable) {
     if (ButtonAccept) ButtonAccept->SetInteractable(enable);
 }

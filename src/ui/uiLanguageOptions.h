@@ -9,6 +9,7 @@
 
 #include "toolbox/AppState.h"
 #include "toolbox/LocalizationDatabase.h"
+#include "ui/BackKeyHook.h"
 #include "ui/ScreenReferences.h"
 #include "ui/uiBASE.h"
 
@@ -43,6 +44,8 @@ public:
     uiLanguageOptions();
     void ReadFields(const Engine::Json& fields) override;
     void Awake() override;
+    void OnEnable() override; // the back key sends ExitCommand, as accept does
+    void OnDisable() override;
 
     // ---- screen hooks ----
     void enableInteractables(bool enable) override;
@@ -60,6 +63,7 @@ public:
 
 private:
     ScreenReferences mRefs;
+    BackKeyHook mBackKey;
 };
 
 } // namespace Frostrun

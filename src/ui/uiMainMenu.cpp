@@ -46,6 +46,15 @@ void uiMainMenu::Start() {
     ResizeFooter();
 }
 
+void uiMainMenu::OnEnable() { mBackKey.Listen([this] { BackKey(); }); }
+
+void uiMainMenu::OnDisable() { mBackKey.Stop(); }
+
+void uiMainMenu::BackKey() {
+    if (uiTextMessageDialog* dialog = UpdateDialog(); dialog && dialog->btnExit && dialog->btnExit->Click()) return;
+    if (MenuServices services = MenuServices::Resolved(); services.quitGame) services.quitGame();
+}
+
 std::string uiMainMenu::VersionLabel(std::string_view version) {
     std::string label = "ver. ";
     for (char c : version) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObjectId.h"
 #include "engine/resources/Json.h"
+#include "ui/BackKeyHook.h"
 #include "ui/ScreenReferences.h"
 #include "ui/uiBASE.h"
 
@@ -34,6 +35,8 @@ public:
     void ReadFields(const Engine::Json& fields) override;
     void Awake() override;
     void Start() override;
+    void OnEnable() override;  // takes the back key
+    void OnDisable() override;
 
     // ---- screen hooks ----
     void enableInteractables(bool enable) override; // play and the gift button's slot
@@ -53,6 +56,8 @@ public:
     // Bound to the entry transition's start and end.
     void onTweenStart();
     void onTweenComplete();
+    // The back key: closes the update message when it is shown, else quits the game.
+    void BackKey();
 
     // "ver. " + version with control characters left out.
     static std::string VersionLabel(std::string_view version);
@@ -78,6 +83,7 @@ private:
     int mSfxSplashIntro = -1;        // SoundBank::SoundFX; -1 means none
     Engine::GameObjectId mTextDialog; // the update dialog; null while none is held
     std::optional<Engine::Json> mPendingMessage; // arrived while hidden; empty when none waits
+    BackKeyHook mBackKey;
     bool mbPlayFirstTime = false;    // set once the entry animation has ended
 };
 

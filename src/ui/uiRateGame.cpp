@@ -41,6 +41,10 @@ void uiRateGame::Awake() {
 
 void uiRateGame::Start() { RefreshLocalizedFields(); }
 
+void uiRateGame::OnEnable() { mBackKey.Listen([this] { AskMeLater(); }); }
+
+void uiRateGame::OnDisable() { mBackKey.Stop(); }
+
 void uiRateGame::enableInteractables(bool enable) {
     for (Engine::UiButton* b : {btnRateNow, btnAskMeLater, btnCancel})
         if (b) b->SetInteractable(enable);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/BackKeyHook.h"
 #include "ui/ScreenReferences.h"
 #include "ui/uiBASE.h"
 
@@ -26,6 +27,8 @@ public:
     void ReadFields(const Engine::Json& fields) override;
     void Awake() override;
     void Start() override; // writes the four texts
+    void OnEnable() override; // the back key is "ask me later": no answer yet
+    void OnDisable() override;
 
     // ---- screen hooks ----
     void enableInteractables(bool enable) override; // the three buttons
@@ -56,6 +59,7 @@ private:
     static void KeepAnswer(int gameRated, bool bResetSessions);
 
     ScreenReferences mRefs;
+    BackKeyHook mBackKey;
 };
 
 } // namespace Frostrun

@@ -1,4 +1,4 @@
-// The countdown, the level-complete screen, the pause menu with its
+// The countdown, the level-complete screen (inside any window), the pause menu with its
 // confirmations and the tuning screen, built from the shipped templates.
 #include <array>
 #include <string>
@@ -7,6 +7,9 @@
 #include "app/RunScreens.h"
 #include "app/TuningManager.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
@@ -196,6 +199,35 @@ TEST_F(LevelComplete, ControlsStayDisabledWhileTheScoreCountsUp) {
     EXPECT_TRUE(screen->IsAnimating());
     EXPECT_FALSE(screen->btnContinue->Click());
     EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(LevelComplete, EverythingShownLiesInsideLandscapeAndPortraitWindows) {
+    struct Case { const char* name; int w, h; };
+    const Case cases[] = {{"landscape", 1280, 720}, {"portrait", 720, 1280}, {"large landscape", 2560, 1440}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Canvas::SetScreenSize(c.w, c.h);
+        Fill(5000, {300, 800, 1500}, 2000, true, 100); // every star, the trophy and the new high score
+        std::vector<Engine::RectTransform*> rects;
+        screen->gameObject()->GetComponentsInChildren(rects, false);
+        int checked = 0;
+        for (Engine::RectTransform* rect : rects) {
+            Engine::GameObject* o = rect->gameObject();
+            if (o == screen->gameObject() || !o->ActiveInHierarchy()) continue;
+            if (!o->GetComponent<Engine::UiImage>() && !o->GetComponent<Engine::UiText>()) continue;
+            Engine::UiNodeFrame frame;
+            ASSERT_TRUE(Engine::RectTransform::ResolveFrame(*o, frame));
+            const Engine::UiRect r = frame.PixelRect();
+            SCOPED_TRACE(o->Name());
+            EXPECT_GE(r.x, -0.5f);
+            EXPECT_GE(r.y, -0.5f);
+            EXPECT_LE(r.x + r.w, static_cast<float>(c.w) + 0.5f);
+            EXPECT_LE(r.y + r.h, static_cast<float>(c.h) + 0.5f);
+            ++checked;
+        }
+        EXPECT_GT(checked, 10);
+    }
+    Engine::Canvas::SetScreenSize(1920, 1080);
 }
 
 // ---- pause menu ----

@@ -1,11 +1,17 @@
 // uiLevelSelect over a small world map: the suggested level, the level kept
 // from the last run, locked rows, a world of one level (endless or not),
 // stars, trophy and best score on the rows, paging by buttons and by the
-// world strip, and the back and play buttons.
+// world strip, the back and play buttons, and the page buttons clear of the
+// pictures in landscape and portrait windows.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectMask.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiToggle.h"
 #include "progression/GameMap.h"
@@ -371,6 +377,52 @@ TEST_F(LevelSelect, TheWorldStripCentresTheSelectedPicture) {
     ASSERT_TRUE(Engine::RectTransform::ResolveFrame(*strip->gameObject()->Parent(), frame));
     EXPECT_NEAR(strip->ScrollCenterX(), -(w - frame.rect.w) / 2 - 2 * w, 0.01f);
     EXPECT_NEAR(strip->PositionX(), strip->ScrollCenterX(), 1.0f);
+}
+
+TEST_F(LevelSelect, ThePageButtonsNeverCoverAPictureInAnyWindow) {
+    struct Case { const char* name; int w, h; };
+    const Case cases[] = {{"landscape", 1280, 720}, {"portrait", 720, 1280}, {"large landscape", 2560, 1440}};
+    auto pixels = [](const Engine::GameObject& o) {
+        Engine::UiNodeFrame frame;
+        EXPECT_TRUE(Engine::RectTransform::ResolveFrame(o, frame)) << o.Name();
+        return frame.PixelRect();
+    };
+    auto overlap = [](const Engine::UiRect& a, const Engine::UiRect& b) {
+        const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+        const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+        return w > 0.5f && h > 0.5f ? Engine::UiRect{std::max(a.x, b.x), std::max(a.y, b.y), w, h} : Engine::UiRect{0, 0, 0, 0};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Canvas::SetScreenSize(c.w, c.h);
+        LoadMap({{1, {{1}}}, {2, {{1}}}, {3, {{1}}}});
+        ASSERT_NE(Open(), nullptr);
+        screen->GoToPage(1); // a picture on either side of the chosen one
+        Step(120);
+        const Engine::UiRect window{0, 0, static_cast<float>(c.w), static_cast<float>(c.h)};
+        Engine::GameObject* strip = screen->WorldBackgroundsPanel->gameObject();
+        // What of the strip can be seen: the window, cut to the strip's parent when that clips.
+        Engine::UiRect seen = window;
+        if (strip->Parent()->GetComponent<Engine::UiRectMask>()) seen = overlap(seen, pixels(*strip->Parent()));
+        int pictures = 0;
+        for (Engine::GameObject* square : strip->Children()) {
+            if (!square->ActiveSelf() || !square->GetComponentInChildren<Engine::UiImage>() || square->Name() == "DragArea")
+                continue;
+            const Engine::UiRect shown = overlap(pixels(*square), seen);
+            if (shown.w <= 0) continue;
+            ++pictures;
+            for (Engine::UiButton* page : {screen->btnPageLeft, screen->btnPageRight}) {
+                SCOPED_TRACE(page->gameObject()->Name() + " over " + square->Name());
+                EXPECT_TRUE(page->gameObject()->ActiveInHierarchy());
+                const Engine::UiRect button = pixels(*page->gameObject());
+                EXPECT_EQ(overlap(button, window).w, button.w) << "inside the window";
+                EXPECT_LE(overlap(button, shown).w, 0.0f);
+            }
+        }
+        EXPECT_GE(pictures, 1);
+        screen->gameObject()->SetActive(false);
+    }
+    Engine::Canvas::SetScreenSize(1920, 1080);
 }
 
 TEST_F(LevelSelect, ATappedRowLightsAndClicksButBuildingThePageIsQuiet) {

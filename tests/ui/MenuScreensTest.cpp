@@ -2,6 +2,7 @@
 // the preferences, nothing fired by showing, the reset and its confirmation),
 // the language list relabelling itself, the rating prompt's answers, the main
 // menu's buttons, version label and update message, credits and control options.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -487,6 +488,53 @@ TEST_F(MenuWorld, EveryButtonReadsALabelInEveryLanguage) {
             screen->UISetActive(false);
         }
     }
+}
+
+TEST_F(MenuWorld, TheBackKeyQuitsFromTheMainMenuAndAnswersTheScreensOverIt) {
+    int quits = 0;
+    MenuServices::Current().quitGame = [&quits] { ++quits; };
+    auto* menu = Screen<Frostrun::uiMainMenu>("_ui/MainMenu");
+    auto* list = Screen<Frostrun::uiLanguageOptions>("_ui/LanguageSelect");
+    auto* rate = Screen<Frostrun::uiRateGame>("_ui/RateGame");
+    ASSERT_TRUE(menu && list && rate);
+    const Engine::Json news = *Engine::JsonReader::Parse(R"([{"author":"Ann","date":"May 1","title":"News","body":"Hi"}])",
+                                                        Engine::JsonEscapes::AsWritten).value;
+    struct Case {
+        const char* name;
+        std::function<void()> show; // over the main menu
+        int quits;
+        std::vector<AppCommand> commands;
+        int rated, sessionsWon; // the rating answers after (1 and 4 before)
+    };
+    const Case cases[] = {
+        {"the main menu alone quits", [] {}, 1, {}, 1, 4},
+        {"an update message closes first", [&] { menu->DisplayUpdateMessage(&news); }, 0, {}, 1, 4},
+        {"the language list from the main menu's options goes back",
+         [&] { list->ExitCommand = AppCommand::Back; list->UISetActive(true); }, 0, {AppCommand::Back}, 1, 4},
+        {"the language list from the pause menu's options is done",
+         [&] { list->ExitCommand = AppCommand::Done; list->UISetActive(true); }, 0, {AppCommand::Done}, 1, 4},
+        {"the rating prompt asks again later", [&] { rate->gameObject()->SetActive(true); }, 0, {AppCommand::Back}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        metrics->SetValue<int>(MC::MAIN, "GameRated", 1);
+        metrics->SetValue<int>(MC::MAIN, "RateSessionsWon", 4);
+        menu->UISetActive(true);
+        c.show();
+        Step();
+        quits = 0;
+        commands.clear();
+        EXPECT_TRUE(ui->Events().Back());
+        EXPECT_EQ(quits, c.quits);
+        EXPECT_EQ(commands, c.commands);
+        EXPECT_EQ(menu->UpdateDialog(), nullptr);
+        EXPECT_EQ(metrics->GetValue<int>(MC::MAIN, "GameRated"), c.rated);
+        EXPECT_EQ(metrics->GetValue<int>(MC::MAIN, "RateSessionsWon"), c.sessionsWon);
+        rate->gameObject()->SetActive(false);
+        list->UISetActive(false);
+        menu->UISetActive(false);
+    }
+    EXPECT_FALSE(ui->Events().Back()) << "with every menu hidden nothing takes the key";
 }
 
 // ---- credits and control options ----

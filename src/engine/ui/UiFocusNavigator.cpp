@@ -65,13 +65,28 @@ void UiFocusNavigator::EndScan() {
         mFocusScene = nullptr;
         mFocusId = {};
         index = -1;
+        mbOnFallback = false;
         // Back on a screen we came from: its widget that had the focus has it again.
         for (std::size_t k = mHistory.size(); k-- > 0 && index < 0;) {
             index = FindTop(mHistory[k].scene ? mHistory[k].scene->Resolve(mHistory[k].id) : nullptr);
             if (index >= 0) mHistory.resize(k); // it and whatever was covered after it
         }
-        if (index < 0) index = DefaultIndex();
+        if (index < 0) {
+            index = DefaultIndex();
+            const UiSelectable* chosen = index >= 0 ? Resolve(mCandidates[static_cast<std::size_t>(index)]) : nullptr;
+            mbOnFallback = chosen && !chosen->IsDefaultFocus();
+        }
         Focus(index);
+    } else if (mbOnFallback) {
+        // The default was not usable yet when the screen came (a button that waits for
+        // its count-up): until the player moves the focus it goes there once it is.
+        const int preferred = DefaultIndex();
+        const UiSelectable* s = preferred >= 0 ? Resolve(mCandidates[static_cast<std::size_t>(preferred)]) : nullptr;
+        if (s && s->IsDefaultFocus() && preferred != index) {
+            Focus(preferred);
+            index = preferred;
+            mbOnFallback = false;
+        }
     }
     mFocus = index;
 }
@@ -222,6 +237,7 @@ bool UiFocusNavigator::Move(UiMove move) {
     const int next = FindInDirection(mFocus, move);
     if (next < 0) return false;
     Focus(next);
+    mbOnFallback = false;
     return true;
 }
 
@@ -261,6 +277,7 @@ bool UiFocusNavigator::SetFocused(GameObject* object) {
     const int index = FindTop(object);
     if (index < 0) return false;
     Focus(index);
+    mbOnFallback = false;
     return true;
 }
 

@@ -90,6 +90,7 @@ private:
     GameObjectId mFocusId;
     std::vector<Remembered> mHistory;       // focus on screens now covered, newest last
     bool mbVisible = false;
+    bool mbOnFallback = false;              // on the first widget only because the default was not usable, not moved since
 };
 
 } // namespace Engine

@@ -1,11 +1,13 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiGridLayout.h"
+#include "engine/ui/UiRectMask.h"
 #include "engine/ui/UiScrollRect.h"
 #include "engine/ui/UiSelectable.h"
 
@@ -28,6 +30,11 @@ struct UiSystem::WalkState {
     UiDrawList* list = nullptr;
     Vec2 point;
     GameObject* hit = nullptr; // the last (topmost) graphic under point so far
+    int hitScreen = -1;        // the screen hit is on
+    float minTouch = 0;        // window pixels a usable widget reaches at least; 0: off
+    GameObject* near = nullptr; // the usable widget whose touch size holds point, nearest its rect
+    float nearDistance = 0;    // pixels from point to near's drawn rect
+    int nearScreen = -1;
     UiFocusNavigator* focus = nullptr; // set while drawing: gets the navigable widgets
     int screen = 0;            // counts root canvas children in drawing order
 };
@@ -61,13 +68,33 @@ void UiSystem::Walk(GameObject& object, const UiNodeFrame& frame, WalkState& sta
         } else if (graphic->IsRaycastTarget() && Contains(frame.PixelRect(), state.point) &&
                    (!clipRect || Contains(*clipRect, state.point))) {
             state.hit = &object;
+            state.hitScreen = state.screen;
+        }
+    }
+    if (!state.list && state.minTouch > 0 && (!clipRect || Contains(*clipRect, state.point))) {
+        if (auto* selectable = object.GetComponent<UiSelectable>(); selectable && selectable->IsUsable()) {
+            const UiRect r = frame.PixelRect();
+            const float growX = std::max(0.0f, state.minTouch - r.w) / 2, growY = std::max(0.0f, state.minTouch - r.h) / 2;
+            const UiRect touch{r.x - growX, r.y - growY, r.w + 2 * growX, r.h + 2 * growY};
+            if (Contains(touch, state.point)) {
+                const float dx = std::max({r.x - state.point.x, 0.0f, state.point.x - (r.x + r.w)});
+                const float dy = std::max({r.y - state.point.y, 0.0f, state.point.y - (r.y + r.h)});
+                const float distance = std::sqrt(dx * dx + dy * dy);
+                if (!state.near || distance <= state.nearDistance) {
+                    state.near = &object;
+                    state.nearDistance = distance;
+                    state.nearScreen = state.screen;
+                }
+            }
         }
     }
 
     UiRect childClipRect;
     const UiRect* childClip = clipRect;
     int childClipIndex = clip;
-    if (auto* scroll = object.GetComponent<UiScrollRect>(); scroll && scroll->IsActiveAndEnabled()) {
+    auto* scroll = object.GetComponent<UiScrollRect>();
+    auto* mask = object.GetComponent<UiRectMask>();
+    if ((scroll && scroll->IsActiveAndEnabled()) || (mask && mask->IsActiveAndEnabled())) {
         childClipRect = clipRect ? Intersect(*clipRect, frame.PixelRect()) : frame.PixelRect();
         childClip = &childClipRect;
         if (state.list) childClipIndex = state.list->AddClip(childClipRect);
@@ -113,8 +140,16 @@ GameObject* UiSystem::Raycast(Vec2 pixel) {
     Canvas::SortActive();
     WalkState state;
     state.point = pixel;
-    for (Canvas* canvas : Canvas::Active())
-        if (canvas->IsRootCanvas()) Walk(*canvas->gameObject(), canvas->RootFrame(), state, -1, nullptr, 0);
+    state.minTouch = mMinTouchPixels;
+    for (Canvas* canvas : Canvas::Active()) {
+        if (!canvas->IsRootCanvas()) continue;
+        ++state.screen;
+        Walk(*canvas->gameObject(), canvas->RootFrame(), state, -1, nullptr, 0);
+    }
+    // A widget hit where it is drawn keeps the tap; so does a screen drawn over the near one.
+    for (GameObject* o = state.hit; o; o = o->Parent())
+        if (auto* selectable = o->GetComponent<UiSelectable>(); selectable && selectable->IsUsable()) return state.hit;
+    if (state.near && state.nearScreen >= state.hitScreen) return state.near;
     return state.hit;
 }
 

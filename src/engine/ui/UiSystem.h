@@ -33,7 +33,13 @@ public:
     // (scripts and tools that change screens and move the focus in one frame).
     void UpdateFocus();
     // The object of the topmost raycast-target graphic at a window pixel; null for none.
+    // A tap beside a usable widget smaller than the touch size still takes it, unless it
+    // landed on another usable widget or on a screen above that one.
     GameObject* Raycast(Vec2 pixel);
+    // The smallest a widget is to a finger, in window pixels (9 mm at the screen's
+    // density); 0 (the default) takes widgets at their drawn size only.
+    void SetMinTouchPixels(float pixels) { mMinTouchPixels = pixels > 0 ? pixels : 0; }
+    float MinTouchPixels() const { return mMinTouchPixels; }
 
     // ---- parts ----
     EventSystem& Events() { return mEvents; }
@@ -50,6 +56,7 @@ private:
     UiSpriteAtlas mSprites;
     EventSystem mEvents;
     UiFocusNavigator mFocus;
+    float mMinTouchPixels = 0; // window pixels; 0: off
 };
 
 } // namespace Engine

@@ -159,6 +159,43 @@ TEST(FocusNavigation, TheTopmostScreenHoldsTheFocusAndItsDefaultComesFirst) {
     EXPECT_TRUE(board.clicks.empty());
 }
 
+TEST(FocusNavigation, ADefaultThatBecomesUsableLaterTakesTheFocusUntilThePlayerMovesIt) {
+    struct Case {
+        const char* name;
+        bool bShown; // a key showed where the focus is
+        bool bMoved; // and another moved it on
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"not shown yet: it goes to the default", false, false, "Continue"},
+        {"shown but not moved: still the default", true, false, "Continue"},
+        {"moved by the player: it stays where it went", true, true, "Share"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FocusBoard board;
+        GameObject* screen = board.Screen("LevelComplete");
+        board.AddButton(screen, "Gift", 100, 100);
+        UiButton* next = board.AddButton(screen, "Continue", 100, 300);
+        board.AddButton(screen, "Share", 100, 500);
+        next->SetDefaultFocus(true);
+        next->SetInteractable(false); // waits for the score to count up
+        board.Frame();
+        ASSERT_EQ(board.FocusedName(), "Gift");
+        if (c.bShown) {
+            EXPECT_TRUE(board.focus().Move(UiMove::Down));
+        }
+        if (c.bMoved) {
+            EXPECT_TRUE(board.focus().Move(UiMove::Down));
+        }
+        next->SetInteractable(true);
+        board.Frame();
+        EXPECT_EQ(board.FocusedName(), c.expected);
+        board.Frame();
+        EXPECT_EQ(board.FocusedName(), c.expected) << "and stays";
+    }
+}
+
 TEST(FocusNavigation, RingShowsAfterAKeyAndGoesWithThePointer) {
     GridBoard board;
     board.Frame();

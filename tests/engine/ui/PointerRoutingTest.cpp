@@ -289,3 +289,50 @@ TEST(PointerRouting, BackGoesToTheNewestListenerThatTakesIt) {
     EXPECT_TRUE(events.Back());
     EXPECT_EQ(journal, (Strings{"once", "hud passes", "menu"}));
 }
+
+TEST(PointerRouting, ATapBesideASmallWidgetTakesItUpToTheTouchSize) {
+    struct Case {
+        const char* name;
+        float touch;     // the touch size, pixels (0: off)
+        bool bDialog;    // a full-screen dialog drawn over the menu
+        float x;         // where the tap lands (y 130: the buttons' middle)
+        int small, next; // clicks expected
+    };
+    // Small at x 100..160, Next at 200..260, both 60 high at y 100..160; touch 120 grows each 30 a side.
+    const Case cases[] = {
+        {"on the button", 120, false, 130, 1, 0},
+        {"beside it, inside the touch size", 120, false, 75, 1, 0},
+        {"beside it, outside the touch size", 120, false, 65, 0, 0},
+        {"between two: the nearer one", 120, false, 170, 1, 0},
+        {"between two: the other nearer one", 120, false, 190, 0, 1},
+        {"no touch size: only the drawn rect", 0, false, 75, 0, 0},
+        {"a dialog over the menu keeps the tap", 120, true, 75, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ButtonBoard board;
+        GameObject* menu = board.Add("Menu", nullptr, {0, 0}, {1080, 1920});
+        menu->AddComponent<Engine::UiImage>(); // the menu's background takes taps too
+        int small = 0, next = 0, dialogTaps = 0;
+        auto button = [&](const char* name, float x, int& clicks) {
+            GameObject* o = board.Add(name, menu, {x, 100}, {60, 60});
+            o->AddComponent<Engine::UiImage>();
+            o->AddComponent<UiButton>()->AddClickListener([&clicks] { ++clicks; });
+        };
+        button("Small", 100, small);
+        button("Next", 200, next);
+        if (c.bDialog) {
+            GameObject* dialog = board.Add("Dialog", nullptr, {0, 0}, {1080, 1920});
+            dialog->AddComponent<Engine::UiImage>();
+            GameObject* ok = board.Add("Ok", dialog, {500, 900}, {200, 100});
+            ok->AddComponent<Engine::UiImage>();
+            ok->AddComponent<UiButton>()->AddClickListener([&dialogTaps] { ++dialogTaps; });
+        }
+        board.ui->SetMinTouchPixels(c.touch);
+        board.Frame();
+        board.Tap(1, c.x, 130);
+        EXPECT_EQ(small, c.small);
+        EXPECT_EQ(next, c.next);
+        EXPECT_EQ(dialogTaps, 0);
+    }
+}
