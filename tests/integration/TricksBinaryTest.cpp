@@ -4,6 +4,7 @@
 // air spins a random trick.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -88,6 +89,30 @@ TEST_F(TricksThroughTheBinary, TwoSpinsInOneJumpScoreTheLadderAndTheCombinationO
         EXPECT_EQ(after["tricks"]["count"], 0) << "the landing empties the sequence";
         EXPECT_EQ(after["score"].get<int>() - before["score"].get<int>(), c.spinPoints + c.comboPoints);
     }
+}
+
+// Flip, the third rider, brings "boost_trick_add_100": the same two spins pay the combination
+// 300 + 100, while the spin ladder is left alone.
+TEST_F(TricksThroughTheBinary, ARidersOwnTrickBoostAddsToTheCombination) {
+    std::filesystem::create_directories(folder / "flip");
+    folder.WriteRaw("flip/prefs.json", "{\"FirstTimeTutorial\": 1}\n");
+    std::string script = "set metric MAIN PlayerCoinBank 100000\nframes 30\nscreen show charselect\nframes 30\n";
+    for (int i = 0; i < 2; ++i) script += "press dPad Right\nframes 2\nrelease dPad Right\nframes 20\n";
+    script += "frames 70\ntap text ¢5,000\nframes 40\ntap text ok\nframes 60\n"
+              "level 1 2\nwait-state Game 10\ntuning set Jump Duration 2.5\nwait 3.5\ndump run before.json\n"
+              "press Trick Right\nframes 1\nrelease Trick Right\nframes 44\n"
+              "press Trick Left\nframes 1\nrelease Trick Left\nwait 3\ndump run after.json\nquit\n";
+    std::string output;
+    if (!Ride("flip", script, &output)) return;
+    const Engine::Json before = Dump("before.json");
+    const Engine::Json after = Dump("after.json");
+    ASSERT_EQ(after["boosts"]["run"].size(), 1u) << after.dump();
+    EXPECT_EQ(after["boosts"]["run"][0]["name"], "boost_trick_add_100");
+    const Engine::Json& landing = after["tricks"]["lastLanding"];
+    EXPECT_EQ(landing["name"], "trick_reverse_switchback") << after.dump();
+    EXPECT_EQ(landing["spinPoints"], 250);
+    EXPECT_EQ(landing["points"], 400);
+    EXPECT_EQ(after["score"].get<int>() - before["score"].get<int>(), 650);
 }
 
 TEST_F(TricksThroughTheBinary, ATapInTheAirSpinsARandomTrickInsteadOfJumpingAgain) {
