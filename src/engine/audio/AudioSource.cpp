@@ -30,11 +30,13 @@ std::map<std::string, CachedClip, std::less<>>& TheClipCache() {
     return sCache;
 }
 
+} // namespace
+
 // Loops (the music beds above all) take long to make: they are started on a
 // worker when a scene names them, so the frame that first plays one only
 // picks it up. One-shots are quick and made right away, still outside the
-// frame that plays them. Any other reference stays made on first play.
-void MakeAhead(std::string_view reference) {
+// frame that plays them.
+void AudioSource::MakeClipAhead(std::string_view reference) {
     if (!reference.starts_with(SYNTH)) return;
     const std::string_view name = reference.substr(SYNTH.size());
     auto& cache = TheClipCache();
@@ -42,7 +44,7 @@ void MakeAhead(std::string_view reference) {
     const ClipSynth::Recipe recipe = ClipSynth::FindRecipe(name);
     if (!recipe) return; // LoadClip warns on first play, as before
     if (!ClipSynth::IsLoop(name)) {
-        (void)AudioSource::LoadClip(reference);
+        (void)LoadClip(reference);
         return;
     }
     try {
@@ -56,12 +58,10 @@ void MakeAhead(std::string_view reference) {
     }
 }
 
-} // namespace
-
 void AudioSource::ReadFields(const Json& fields) {
     // Handed to the voice on first play; made ahead so that play does not pay for it.
     mClipReference = JsonReader::GetString(fields, "clip");
-    MakeAhead(mClipReference);
+    MakeClipAhead(mClipReference);
     std::string group = JsonReader::GetString(fields, "group", "SFX");
     if (std::optional<AudioGroup> g = FindAudioGroup(group)) mVoice.SetGroup(*g);
     else Log::Warning("AudioSource: unknown mixer group " + group);

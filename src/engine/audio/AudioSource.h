@@ -41,6 +41,10 @@ public:
     // WAV or Ogg file under the asset folder ("sounds/wind.ogg"). Made once,
     // then shared. Null and a warning when it names nothing we can make.
     static ClipPtr LoadClip(std::string_view reference);
+    // Starts making a "synth:" clip before anything plays it: a loop on a worker
+    // thread (LoadClip then waits for it), a one-shot right away. Sources do this
+    // for their own clip as they are read; other references are left to LoadClip.
+    static void MakeClipAhead(std::string_view reference);
 
 private:
     AudioVoice mVoice; // plays through AudioDevice::Current()
