@@ -32,10 +32,9 @@ std::map<std::string, CachedClip, std::less<>>& TheClipCache() {
 
 } // namespace
 
-// Loops (the music beds above all) take long to make: they are started on a
-// worker when a scene names them, so the frame that first plays one only
-// picks it up. One-shots are quick and made right away, still outside the
-// frame that plays them.
+// Made on a worker from the moment a scene names them (the music beds take
+// long, and all the one-shots together a good part of loading), so the frame
+// that first plays one only picks it up.
 void AudioSource::MakeClipAhead(std::string_view reference) {
     if (!reference.starts_with(SYNTH)) return;
     const std::string_view name = reference.substr(SYNTH.size());
@@ -43,10 +42,6 @@ void AudioSource::MakeClipAhead(std::string_view reference) {
     if (cache.find(reference) != cache.end()) return;
     const ClipSynth::Recipe recipe = ClipSynth::FindRecipe(name);
     if (!recipe) return; // LoadClip warns on first play, as before
-    if (!ClipSynth::IsLoop(name)) {
-        (void)LoadClip(reference);
-        return;
-    }
     try {
         std::future<AudioSource::ClipPtr> making = std::async(std::launch::async, [recipe] {
             AllocationCounter::IgnoreThisThread();

@@ -117,6 +117,7 @@ namespace {
 std::atomic<int> gAheadLoopMade{0};
 std::atomic<int> gAheadBeepMade{0};
 std::thread::id gAheadLoopThread;
+std::thread::id gAheadBeepThread;
 
 std::shared_ptr<const AudioClip> MakeAheadLoop() {
     gAheadLoopThread = std::this_thread::get_id();
@@ -128,38 +129,34 @@ std::shared_ptr<const AudioClip> MakeAheadLoop() {
 }
 
 std::shared_ptr<const AudioClip> MakeAheadBeep() {
+    gAheadBeepThread = std::this_thread::get_id();
     ++gAheadBeepMade;
     return MakeBeep();
 }
 
 } // namespace
 
-TEST(ClipSynth, SourcesHaveTheirSynthClipsMadeBeforeTheyPlay) {
+TEST(ClipSynth, SourcesHaveTheirSynthClipsMadeOnAWorkerBeforeTheyPlay) {
     ClipSynth::Register("test_ahead_loop", true, MakeAheadLoop);
     ClipSynth::Register("test_ahead_beep", false, MakeAheadBeep);
     struct Case {
         const char* fields;
         const char* reference;
         std::atomic<int>* made;
-        bool bOnWorker;
+        const std::thread::id* madeOn;
     } cases[] = {
-        {R"({"clip": "synth:test_ahead_loop", "loop": true})", "synth:test_ahead_loop", &gAheadLoopMade, true},
-        {R"({"clip": "synth:test_ahead_beep"})", "synth:test_ahead_beep", &gAheadBeepMade, false},
+        {R"({"clip": "synth:test_ahead_loop", "loop": true})", "synth:test_ahead_loop", &gAheadLoopMade, &gAheadLoopThread},
+        {R"({"clip": "synth:test_ahead_beep"})", "synth:test_ahead_beep", &gAheadBeepMade, &gAheadBeepThread},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reference);
         Engine::AudioSource first, second;
         first.ReadFields(*Engine::JsonReader::Parse(c.fields).value);
         second.ReadFields(*Engine::JsonReader::Parse(c.fields).value);
-        if (!c.bOnWorker) {
-            EXPECT_EQ(c.made->load(), 1) << "a one-shot is made while the scene loads";
-        }
         const auto clip = Engine::AudioSource::LoadClip(c.reference);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(c.made->load(), 1) << "two sources naming it share one making";
-        if (c.bOnWorker) {
-            EXPECT_NE(gAheadLoopThread, std::this_thread::get_id()) << "the loop is made off the loading thread";
-        }
+        EXPECT_NE(*c.madeOn, std::this_thread::get_id()) << "made off the loading thread";
         EXPECT_EQ(Engine::AudioSource::LoadClip(c.reference), clip);
         const auto direct = ClipSynth::Make(std::string_view(c.reference).substr(6));
         ASSERT_NE(direct, nullptr);
