@@ -8,6 +8,7 @@
 #include "content/CharAssetInfo.h"
 #include "content/ObjectPool.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/host/Host.h"
@@ -380,6 +381,7 @@ void AppMain::WireTreadmill(bool bDataLoaded) {
     mCourseHooks = std::make_unique<CourseRunHooks>(gameObject()->GetScene(), *mObjectPool, mAssetLoader.get(),
                                                     mTrackCounters.get());
     mCourseHooks->SetGameInit(mGameInit.get());
+    for (const char* clip : COURSE_SHARED_SOUNDS) Engine::AudioSource::MakeClipAhead(clip); // side by side
     for (const char* clip : COURSE_SHARED_SOUNDS) mCourseHooks->AddSharedSound(clip);
     mCourseHooks->SetPopupSink([this](CourseRunHooks::Popup kind, int amount) { CoursePopup(static_cast<int>(kind), amount); });
     treadmill->SetSources({mObjectPool.get(), mAssetLoader.get(), mLevelBuilder.get(),

@@ -74,6 +74,7 @@ Engine::Routine LoadScene::Load() {
         co_await Engine::NextFrame();
         const std::string& item = mWork[mDone];
         if (item.starts_with("t:")) (void)Engine::Resources::LoadTemplate(item.substr(2));
+        else if (item.starts_with("c:synth:")) Engine::AudioSource::MakeClipAhead(item.substr(2)); // goes on in the background
         else (void)Engine::AudioSource::LoadClip(item.substr(2));
         ++mDone;
         SetBar(Progress() * 100.0f);

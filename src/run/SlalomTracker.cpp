@@ -98,6 +98,9 @@ void SlalomTracker::ReadFields(const Engine::Json& fields) {
 void SlalomTracker::Awake() {
     mSlalomAudioSource = gameObject()->GetComponent<Engine::AudioSource>();
     mScaleClips.clear();
+    // Started together on workers, then collected.
+    for (const std::string& reference : sfxSlalomScaleClips) Engine::AudioSource::MakeClipAhead(reference);
+    Engine::AudioSource::MakeClipAhead(sfxSlalomMiss);
     for (const std::string& reference : sfxSlalomScaleClips)
         if (auto clip = Engine::AudioSource::LoadClip(reference)) mScaleClips.push_back(std::move(clip));
     mMissClip = sfxSlalomMiss.empty() ? nullptr : Engine::AudioSource::LoadClip(sfxSlalomMiss);

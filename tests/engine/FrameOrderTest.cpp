@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "engine/core/AllocationCounter.h"
 #include "engine/host/Host.h"
 #include "engine/EngineTestKit.h"
@@ -112,6 +115,28 @@ TEST(AllocationCounter, CountsEveryKindOfNew) {
     sink = quiet;
     delete static_cast<int*>(sink);
     EXPECT_EQ(Engine::AllocationCounter::Count() - before, 4u);
+}
+
+TEST(AllocationCounter, AThreadThatIsIgnoredLeavesTheCountAlone) {
+    // The worker allocates many times; only the main thread's one allocation counts.
+    static void* volatile sink = nullptr;
+    const std::uint64_t before = Engine::AllocationCounter::Count();
+    std::thread worker([] {
+        Engine::AllocationCounter::IgnoreThisThread();
+        for (int i = 0; i < 50; ++i) {
+            std::vector<int>* v = new std::vector<int>(100, i);
+            sink = v;
+            delete static_cast<std::vector<int>*>(sink);
+        }
+    });
+    worker.join();
+    const std::uint64_t afterWorker = Engine::AllocationCounter::Count();
+    int* one = new int(1);
+    sink = one;
+    delete static_cast<int*>(sink);
+    // std::thread's own start-up state is allocated by this thread before the worker runs.
+    EXPECT_LE(afterWorker - before, 2u);
+    EXPECT_EQ(Engine::AllocationCounter::Count() - afterWorker, 1u) << "other threads are still counted";
 }
 
 TEST(AllocationCounter, SteadyIdleFramesAllocateNothing) {

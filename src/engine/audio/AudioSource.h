@@ -41,6 +41,10 @@ public:
     // WAV or Ogg file under the asset folder ("sounds/wind.ogg"). Made once,
     // then shared. Null and a warning when it names nothing we can make.
     static ClipPtr LoadClip(std::string_view reference);
+    // Starts making a "synth:" clip on a worker thread before anything plays it
+    // (LoadClip waits for it if it is not done). Sources do this for their own
+    // clip as they are read; other references are left to LoadClip.
+    static void MakeClipAhead(std::string_view reference);
 
 private:
     AudioVoice mVoice; // plays through AudioDevice::Current()

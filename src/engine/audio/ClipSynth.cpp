@@ -52,6 +52,12 @@ std::shared_ptr<const AudioClip> ClipSynth::Make(std::string_view name) {
     return registry.recipes[at]();
 }
 
+ClipSynth::Recipe ClipSynth::FindRecipe(std::string_view name) {
+    const Registry& registry = TheRegistry();
+    const int at = registry.Find(name);
+    return at < 0 ? nullptr : registry.recipes[at];
+}
+
 std::span<const ClipSynth::Entry> ClipSynth::Catalogue() { return TheRegistry().entries; }
 
 bool ClipSynth::IsLoop(std::string_view name) {

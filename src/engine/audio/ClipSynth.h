@@ -27,6 +27,8 @@ public:
     // ---- making ----
     // A new clip from the named recipe; null for any other name (logged as a warning).
     static std::shared_ptr<const AudioClip> Make(std::string_view name);
+    // The named recipe, or null: a worker thread can run it without reading the registry.
+    static Recipe FindRecipe(std::string_view name);
 
     // Every registered name, in the order registered.
     static std::span<const Entry> Catalogue();

@@ -6,15 +6,20 @@
 
 namespace {
 std::atomic<std::uint64_t> gAllocations{0};
+thread_local bool tbIgnored = false;
+
+void CountOne() {
+    if (!tbIgnored) gAllocations.fetch_add(1, std::memory_order_relaxed);
+}
 
 void* Allocate(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    CountOne();
     void* p = std::malloc(size ? size : 1);
     return p;
 }
 
 void* AllocateAligned(std::size_t size, std::size_t alignment) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    CountOne();
     if (alignment < sizeof(void*)) alignment = sizeof(void*);
     // aligned_alloc wants the size to be a multiple of the alignment
     std::size_t rounded = (size + alignment - 1) / alignment * alignment;
@@ -23,7 +28,8 @@ void* AllocateAligned(std::size_t size, std::size_t alignment) {
 } // namespace
 
 std::uint64_t Engine::AllocationCounter::Count() { return gAllocations.load(std::memory_order_relaxed); }
-void Engine::AllocationCounter::Add() { gAllocations.fetch_add(1, std::memory_order_relaxed); }
+void Engine::AllocationCounter::Add() { CountOne(); }
+void Engine::AllocationCounter::IgnoreThisThread() { tbIgnored = true; }
 
 void* operator new(std::size_t size) {
     void* p = Allocate(size);

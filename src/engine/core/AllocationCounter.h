@@ -14,6 +14,9 @@ public:
     static std::uint64_t Count();
     // One allocation made outside operator new (Bullet's malloc hook calls it).
     static void Add();
+    // Leaves the calling thread's allocations out from now on: background work
+    // (sounds made on a worker) is no frame's allocation.
+    static void IgnoreThisThread();
 };
 
 } // namespace Engine

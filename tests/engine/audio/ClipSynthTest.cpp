@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Json.h"
 
 using Engine::AudioClip;
 using Engine::ClipSynth;
@@ -107,4 +110,58 @@ TEST(ClipSynth, UnknownNamesGiveNoClipAndAWarning) {
     EXPECT_EQ(Engine::AudioSource::LoadClip("synth:test_credits"), nullptr);
     EXPECT_TRUE(capture.HasExact(Engine::LogLevel::Warning, "ClipSynth: unknown sound test_credits"));
     EXPECT_TRUE(capture.HasExact(Engine::LogLevel::Warning, "Audio clip not found: synth:test_credits"));
+}
+
+namespace {
+
+std::atomic<int> gAheadLoopMade{0};
+std::atomic<int> gAheadBeepMade{0};
+std::thread::id gAheadLoopThread;
+std::thread::id gAheadBeepThread;
+
+std::shared_ptr<const AudioClip> MakeAheadLoop() {
+    gAheadLoopThread = std::this_thread::get_id();
+    ++gAheadLoopMade;
+    Synth::Buffer b(22050, 0.0f);
+    Synth::Osc osc(220.0, 22050);
+    for (float& s : b) s = osc.Next();
+    return Synth::ToClip("test_ahead_loop", 22050, b, 0.5f);
+}
+
+std::shared_ptr<const AudioClip> MakeAheadBeep() {
+    gAheadBeepThread = std::this_thread::get_id();
+    ++gAheadBeepMade;
+    return MakeBeep();
+}
+
+} // namespace
+
+TEST(ClipSynth, SourcesHaveTheirSynthClipsMadeOnAWorkerBeforeTheyPlay) {
+    ClipSynth::Register("test_ahead_loop", true, MakeAheadLoop);
+    ClipSynth::Register("test_ahead_beep", false, MakeAheadBeep);
+    struct Case {
+        const char* fields;
+        const char* reference;
+        std::atomic<int>* made;
+        const std::thread::id* madeOn;
+    } cases[] = {
+        {R"({"clip": "synth:test_ahead_loop", "loop": true})", "synth:test_ahead_loop", &gAheadLoopMade, &gAheadLoopThread},
+        {R"({"clip": "synth:test_ahead_beep"})", "synth:test_ahead_beep", &gAheadBeepMade, &gAheadBeepThread},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        Engine::AudioSource first, second;
+        first.ReadFields(*Engine::JsonReader::Parse(c.fields).value);
+        second.ReadFields(*Engine::JsonReader::Parse(c.fields).value);
+        const auto clip = Engine::AudioSource::LoadClip(c.reference);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(c.made->load(), 1) << "two sources naming it share one making";
+        EXPECT_NE(*c.madeOn, std::this_thread::get_id()) << "made off the loading thread";
+        EXPECT_EQ(Engine::AudioSource::LoadClip(c.reference), clip);
+        const auto direct = ClipSynth::Make(std::string_view(c.reference).substr(6));
+        ASSERT_NE(direct, nullptr);
+        ASSERT_EQ(clip->FrameCount(), direct->FrameCount());
+        EXPECT_TRUE(std::equal(clip->Int16Samples().begin(), clip->Int16Samples().end(), direct->Int16Samples().begin()));
+        EXPECT_TRUE(std::equal(clip->FloatSamples().begin(), clip->FloatSamples().end(), direct->FloatSamples().begin()));
+    }
 }
