@@ -28,6 +28,7 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : mBackend(std::move(
     mFrame.batches.reserve(256);
     mItems.reserve(RESERVED_INSTANCES);
     mCollected.reserve(RESERVED_INSTANCES);
+    mNearestByMesh.reserve(256);
     mFrame.meshes = &mMeshes;
 }
 
@@ -150,10 +151,24 @@ void Renderer::Collect(const Scene& scene) {
 }
 
 void Renderer::BuildBatches() {
-    std::sort(mItems.begin(), mItems.end(), [](const DrawItem& a, const DrawItem& b) {
+    // Opaque meshes go nearest first, and each mesh's instances near to far, so the depth
+    // test turns away what is hidden before it is shaded (a software rasteriser skips
+    // shading a block whose pixels all fail it). A mesh is as near as its nearest instance.
+    mNearestByMesh.assign(static_cast<std::size_t>(mMeshes.Count()), mFar + 1.0f);
+    for (const DrawItem& item : mItems) {
+        float& nearest = mNearestByMesh[static_cast<std::size_t>(item.mesh)];
+        if (!item.bTransparent) nearest = std::min(nearest, item.depth);
+    }
+    std::sort(mItems.begin(), mItems.end(), [this](const DrawItem& a, const DrawItem& b) {
         if (a.bTransparent != b.bTransparent) return !a.bTransparent;
         if (a.bTransparent) return a.depth > b.depth; // far ones first so near ones blend over them
-        return a.mesh < b.mesh;
+        if (a.mesh != b.mesh) {
+            float nearA = mNearestByMesh[static_cast<std::size_t>(a.mesh)];
+            float nearB = mNearestByMesh[static_cast<std::size_t>(b.mesh)];
+            if (nearA != nearB) return nearA < nearB;
+            return a.mesh < b.mesh;
+        }
+        return a.depth < b.depth;
     });
     mFrame.instances.clear();
     mFrame.batches.clear();

@@ -1,5 +1,6 @@
 // Draws a scene each frame: collects the enabled MeshRenderers into instance
-// batches (one draw call per mesh, transparent ones after, back to front),
+// batches (one draw call per mesh, opaque ones front to back, transparent ones
+// after, back to front),
 // lights and fogs them through the main Camera and DirectionalLight over the
 // scene's SkyGradient (when it has one), then draws
 // the UI list on top; takes screenshots. The program makes one per window
@@ -76,6 +77,7 @@ private:
     RenderFrame mFrame;
     std::vector<DrawItem> mItems;          // reserved; refilled each frame
     std::vector<InstanceData> mCollected;  // in collection order, before sorting
+    std::vector<float> mNearestByMesh;     // metres to each mesh's nearest opaque instance; reserved
     std::vector<std::uint8_t> mPixels;     // screenshot scratch
     const UiDrawList* mUi = nullptr;       // null means no UI
     std::string mPendingScreenshot;        // empty means none requested

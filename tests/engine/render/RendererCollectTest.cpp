@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/GameObject.h"
@@ -138,6 +139,51 @@ TEST_F(CameraAtOrigin, TransparentAfterOpaqueBackToFront) {
         EXPECT_LT(z, previous);
         previous = z;
     }
+}
+
+// Hidden pixels are turned away by the depth test before they are shaded only when
+// what hides them is drawn first: meshes go nearest first, instances near to far.
+TEST_F(CameraAtOrigin, OpaqueMeshesNearestFirstAndInstancesNearToFar) {
+    // Made first, so the oldest mesh index: a big backdrop and far boxes.
+    MeshRenderer* backdrop = Add("Backdrop", MeshKind::Plane, {0, 0, 60});
+    Add("FarBox", MeshKind::Box, {0, 0, 40});
+    Add("FarBox2", MeshKind::Box, {1, 0, 30});
+    Add("NearSphere", MeshKind::Sphere, {0, 0, 6});
+    Add("MidSphere", MeshKind::Sphere, {1, 0, 25});
+    Add("NearestBox", MeshKind::Box, {-1, 0, 3});
+    Add("Cone", MeshKind::Cone, {0, 0, 10});
+    Add("Glass", MeshKind::Sphere, {0, 0, 2}, Color{1, 1, 1, 0.5f}); // transparent: after every opaque one
+    Render();
+    const RenderFrame& f = Frame();
+    ASSERT_EQ(f.opaqueBatchCount, 4);
+    ASSERT_EQ(f.batches.size(), 5u);
+    auto z = [&](int instance) { return f.instances[static_cast<std::size_t>(instance)].model.At(2, 3); };
+    struct Expected {
+        const char* name;
+        std::vector<float> depths; // the batch's instances in drawing order
+    };
+    const Expected expected[] = {
+        {"boxes, nearest at 3", {3, 30, 40}},
+        {"spheres, nearest at 6", {6, 25}},
+        {"cone at 10", {10}},
+        {"backdrop at 60", {60}},
+    };
+    for (int b = 0; b < 4; ++b) {
+        SCOPED_TRACE(expected[b].name);
+        const DrawBatch& batch = f.batches[static_cast<std::size_t>(b)];
+        EXPECT_FALSE(batch.bTransparent);
+        ASSERT_EQ(batch.instanceCount, static_cast<int>(expected[b].depths.size()));
+        for (int i = 0; i < batch.instanceCount; ++i) EXPECT_FLOAT_EQ(z(batch.firstInstance + i), expected[b].depths[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_TRUE(f.batches[4].bTransparent);
+
+    // Moving the backdrop nearest brings its batch to the front.
+    backdrop->gameObject()->GetTransform().SetLocalPosition({0, 0, 1});
+    Render();
+    ASSERT_EQ(f.batches.size(), 5u);
+    EXPECT_FLOAT_EQ(z(f.batches[0].firstInstance), 1);
+    EXPECT_EQ(f.batches[0].instanceCount, 1);
+    EXPECT_FLOAT_EQ(z(f.batches[1].firstInstance), 3);
 }
 
 TEST_F(CameraAtOrigin, ObjectsOutsideTheViewAreNotDrawn) {
