@@ -286,6 +286,8 @@ private:
     bool HasScreenFor(State state) const;
     // The cross-promotion screen shares the advert state with the video advert screen.
     bool HasCrossPromoScreen() const;
+    // The HUD and the death overlay off, for the screens that end or interrupt a run.
+    void HideRunHud();
     // Shows the advert screen (hiding what it covers) and starts an advert on it.
     void ShowVideoAdScreen(uiVideoAd& screen);
     void PlayOn();

@@ -315,10 +315,7 @@ void AppMain::cbGameOver() {
         return;
     }
     PauseGame(false);
-    if (world && world->Hud()) {
-        world->Hud()->EnableGameHUD(false);
-        world->Hud()->ShowDeathOverlay(false);
-    }
+    HideRunHud();
     if (RunScreens* screens = Screens()) {
         ShowScreen(screens->GameOverScreen(), true);
         if (uiGameOverExtraTry* offer = screens->GameOverScreen()) offer->BuildDialog();
@@ -326,11 +323,7 @@ void AppMain::cbGameOver() {
 }
 
 void AppMain::cbLevelComplete() {
-    GameWorld* world = gameWorld();
-    if (world && world->Hud()) {
-        world->Hud()->EnableGameHUD(false);
-        world->Hud()->ShowDeathOverlay(false);
-    }
+    HideRunHud();
     ScoreCompletedLevel();
     ShowScreen(FindScreen<uiVideoAd>(), false);
     RunScreens* screens = Screens();
@@ -379,10 +372,7 @@ void AppMain::ScoreCompletedLevel() {
 }
 
 void AppMain::cbReturnLevelComplete() {
-    if (GameWorld* world = gameWorld(); world && world->Hud()) {
-        world->Hud()->EnableGameHUD(false);
-        world->Hud()->ShowDeathOverlay(false);
-    }
+    HideRunHud();
     ShowScreen(FindScreen<uiGiftBox>(), false);
     if (RunScreens* screens = Screens()) {
         ShowScreen(screens->GameOverScreen(), false);
@@ -451,11 +441,15 @@ void AppMain::cbViewRewardAd() {
     }
 }
 
-void AppMain::ShowVideoAdScreen(uiVideoAd& screen) {
+void AppMain::HideRunHud() {
     if (GameWorld* world = gameWorld(); world && world->Hud()) {
         world->Hud()->EnableGameHUD(false);
         world->Hud()->ShowDeathOverlay(false);
     }
+}
+
+void AppMain::ShowVideoAdScreen(uiVideoAd& screen) {
+    HideRunHud();
     if (RunScreens* screens = Screens()) ShowScreen(screens->GameOverScreen(), false);
     ShowScreen(&screen, true);
 }
