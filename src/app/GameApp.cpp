@@ -63,6 +63,7 @@ namespace {
 constexpr const char* BOOT_SCENE = "Boot"; // shows the loading bar, then loads "Game"
 constexpr double HEADLESS_FRAME_SECONDS = 1.0 / 60.0;
 constexpr int64_t SCRIPT_FRAME_LIMIT = 1'000'000; // a script that never ends stops here
+constexpr double RIDING_SETTLE_SECONDS = 1.0;       // the first second of a run is its start, not a steady ride
 
 // Frame statistics for --stats: the game logic's time and the whole frame's
 // (drawing and swap included, the cap's sleep not), allocations per frame, and
@@ -72,6 +73,8 @@ struct RunStats {
     std::vector<double> frameMs;
     std::vector<uint64_t> allocationsPerFrame;
     std::vector<uint64_t> raycastsPerFrame;
+    std::vector<uint8_t> ridingFrames;     // 1: the rider was on the course, unpaused, the whole frame
+    double ridingSeconds = 0.0;            // real seconds in Game (pauses kept) since the run began
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
     void Reserve(size_t frames) {
@@ -79,13 +82,27 @@ struct RunStats {
         frameMs.reserve(frames);
         allocationsPerFrame.reserve(frames);
         raycastsPerFrame.reserve(frames);
+        ridingFrames.reserve(frames);
     }
     bool Full() const { return logicMs.size() >= logicMs.capacity(); }
-    void Add(const Engine::Runtime& runtime, uint64_t allocations, uint64_t raycasts) {
+    // bWasRiding: the state was Game and unpaused when the frame began; a frame that
+    // enters or leaves it (a level-complete screen opening) is not part of the ride.
+    void Add(const Engine::Runtime& runtime, uint64_t allocations, uint64_t raycasts, bool bWasRiding) {
+        const AppMain* app = AppMain::global;
+        const AppState state = app ? app->GetCurrentUIState() : AppState::NONE;
+        const bool bRidingNow = IsRiding();
+        if (state != AppState::Game && state != AppState::Paused) ridingSeconds = 0.0;
+        else if (bRidingNow) ridingSeconds += static_cast<double>(Engine::Time::UnscaledDeltaTime());
+        ridingFrames.push_back(bWasRiding && bRidingNow && ridingSeconds > RIDING_SETTLE_SECONDS ? 1 : 0);
         logicMs.push_back(static_cast<double>(runtime.LogicTimes().Latest()) * 1000.0);
         frameMs.push_back(static_cast<double>(runtime.FrameTimes().Latest()) * 1000.0);
         allocationsPerFrame.push_back(allocations);
         raycastsPerFrame.push_back(raycasts);
+    }
+
+    static bool IsRiding() {
+        const AppMain* app = AppMain::global;
+        return app && app->GetCurrentUIState() == AppState::Game && !app->Paused();
     }
 
     static double Percentile(std::vector<double> values, double p) {
@@ -106,6 +123,12 @@ struct RunStats {
         const uint64_t raycastsMax =
             raycastsPerFrame.empty() ? 0 : *std::max_element(raycastsPerFrame.begin(), raycastsPerFrame.end());
         size_t steadyFrames = allocationsPerFrame.size() - from;
+        uint64_t ridingAllocations = 0, ridingCount = 0;
+        for (size_t i = 0; i < allocationsPerFrame.size(); ++i) {
+            if (!ridingFrames[i]) continue;
+            ridingAllocations += allocationsPerFrame[i];
+            ++ridingCount;
+        }
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
@@ -124,6 +147,11 @@ struct RunStats {
         doc["steady_frames"] = static_cast<int64_t>(steadyFrames);
         doc["allocations_per_frame"] =
             steadyFrames ? static_cast<float>(static_cast<double>(allocations) / static_cast<double>(steadyFrames)) : 0.0f;
+        doc["riding_frames"] = static_cast<int64_t>(ridingCount);
+        doc["riding_allocations"] = static_cast<int64_t>(ridingAllocations);
+        doc["allocations_per_riding_frame"] =
+            ridingCount ? static_cast<float>(static_cast<double>(ridingAllocations) / static_cast<double>(ridingCount))
+                        : 0.0f;
         doc["raycasts_per_frame"] =
             steadyFrames ? static_cast<float>(static_cast<double>(raycasts) / static_cast<double>(steadyFrames)) : 0.0f;
         doc["raycasts_max"] = static_cast<int64_t>(raycastsMax);
@@ -435,11 +463,12 @@ int GameApp::Run(const CommandLine& options) {
     while (!runtime.IsQuitRequested() && (frameLimit < 0 || frame < frameLimit)) {
         uint64_t allocationsBefore = Engine::AllocationCounter::Count();
         uint64_t raycastsBefore = runtime.Physics().RaycastCount();
+        const bool bWasRiding = RunStats::IsRiding();
         runtime.RunFrame();
         ++frame;
         if (!options.statsPath.empty() && !stats.Full())
             stats.Add(runtime, Engine::AllocationCounter::Count() - allocationsBefore,
-                      runtime.Physics().RaycastCount() - raycastsBefore);
+                      runtime.Physics().RaycastCount() - raycastsBefore, bWasRiding);
     }
     if (script && !script->Finished() && frame >= frameLimit && !options.frames)
         Engine::Log::Error("script: did not finish within the frame limit");
