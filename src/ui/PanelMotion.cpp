@@ -62,16 +62,20 @@ Engine::Vec2 PanelMotion::ScreenSize(const Engine::GameObject& object) {
     return Engine::Canvas::ScreenSize();
 }
 
+void PanelMotion::JumpToEnd(Engine::TweenSettings& settings, const std::function<void()>& jump) {
+    static bool bLogged = false;
+    if (!bLogged) Engine::Log::Warning("Transitions have no tween runner: panels jump to their end");
+    bLogged = true;
+    if (settings.onStart) settings.onStart();
+    jump();
+    if (settings.onComplete) settings.onComplete();
+}
+
 Engine::TweenHandle PanelMotion::Run(Engine::GameObject& object, std::function<void(float)> apply,
                                      Engine::TweenSettings settings) {
     Engine::TweenRunner* runner = Engine::TweenRunner::Current();
     if (!runner) {
-        static bool bLogged = false;
-        if (!bLogged) Engine::Log::Warning("Transitions have no tween runner: panels jump to their end");
-        bLogged = true;
-        if (settings.onStart) settings.onStart();
-        apply(1.0f);
-        if (settings.onComplete) settings.onComplete();
+        JumpToEnd(settings, [&apply] { apply(1.0f); });
         return {};
     }
     settings.guard = object.Id();
@@ -80,14 +84,21 @@ Engine::TweenHandle PanelMotion::Run(Engine::GameObject& object, std::function<v
 
 Engine::TweenHandle PanelMotion::Move(Engine::GameObject& object, const Engine::Vec3& from, const Engine::Vec3& to,
                                       Engine::TweenSettings settings) {
-    Engine::Scene* scene = &object.GetScene();
-    const Engine::GameObjectId id = object.Id();
-    auto apply = [scene, id, from, to](float t) {
-        if (Engine::GameObject* o = scene->Resolve(id)) SetPosition(*o, from + (to - from) * t);
-    };
     // Shown at the start at once, so a delayed slide does not flash in its final place.
     SetPosition(object, from);
-    return Run(object, std::move(apply), std::move(settings));
+    Engine::TweenRunner* runner = Engine::TweenRunner::Current();
+    if (!runner) {
+        JumpToEnd(settings, [&object, &to] { SetPosition(object, to); });
+        return {};
+    }
+    Engine::Scene* scene = &object.GetScene();
+    const Engine::GameObjectId id = object.Id();
+    // Two words: kept inside std::function, so a slide starts without an allocation.
+    auto apply = [scene, id](const Engine::Vec3& position) {
+        if (Engine::GameObject* o = scene->Resolve(id)) SetPosition(*o, position);
+    };
+    settings.guard = id;
+    return runner->Vector(from, to, std::move(apply), std::move(settings));
 }
 
 Engine::TweenHandle PanelMotion::Scale(Engine::GameObject& object, float from, float to, Engine::TweenSettings settings,

@@ -47,6 +47,8 @@ public:
     static void Stop(Engine::GameObject& object);
 
 private:
+    // No tween runner: the start and complete callbacks around jump, at once (logged once).
+    static void JumpToEnd(Engine::TweenSettings& settings, const std::function<void()>& jump);
     static Engine::TweenHandle Run(Engine::GameObject& object, std::function<void(float)> apply,
                                    Engine::TweenSettings settings);
 };

@@ -124,6 +124,7 @@ void Tween::Complete(const Scene& scene) {
 void Tween::Release() {
     mSettings = TweenSettings{};
     mSetter = nullptr;
+    mVectorSetter = nullptr;
     mFloat = nullptr;
     mColor = nullptr;
     mObject = {};
@@ -142,7 +143,8 @@ bool Tween::ResolveTargets(const Scene& scene, GameObject*& object) const {
 
 void Tween::CaptureFrom(GameObject* object) {
     switch (mTarget) {
-        case TweenTarget::Setter: break;  // always given a start value
+        case TweenTarget::Setter:
+        case TweenTarget::VectorSetter: break;  // always given a start value
         case TweenTarget::Float: mFrom[0] = *mFloat; break;
         case TweenTarget::Color: mFrom = FromColor(*mColor); break;
         case TweenTarget::Alpha: mFrom[0] = mColor->a; break;
@@ -161,6 +163,9 @@ void Tween::Apply(float eased, GameObject* object) {
     switch (mTarget) {
         case TweenTarget::Setter:
             if (mSetter) mSetter(lerp(mFrom[0], mTo[0]));
+            break;
+        case TweenTarget::VectorSetter:
+            if (mVectorSetter) mVectorSetter(lerp3());
             break;
         case TweenTarget::Float: *mFloat = lerp(mFrom[0], mTo[0]); break;
         case TweenTarget::Color:

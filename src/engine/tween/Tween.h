@@ -18,6 +18,7 @@ class Scene;
 
 enum class TweenTarget : std::uint8_t {
     Setter,         // a callback takes the value
+    VectorSetter,   // a callback takes a Vec3 (from and to in xyz)
     Float,          // a float the caller keeps alive
     Color,          // all four channels of a Color
     Alpha,          // a Color's alpha only
@@ -39,6 +40,7 @@ public:
     void SetColorTarget(Color* color) { mColor = color; }
     void SetObjectTarget(GameObjectId object) { mObject = object; }
     void SetSetter(std::function<void(float)> setter) { mSetter = std::move(setter); }
+    void SetVectorSetter(std::function<void(const Vec3&)> setter) { mVectorSetter = std::move(setter); }
     // Steps by seconds of its own clock; Dropped when its object or guard is gone.
     Status Advance(float seconds, const Scene& scene);
     // Jumps to where the last play ends and fires onComplete (unless its object is gone).
@@ -65,6 +67,7 @@ private:
 
     TweenSettings mSettings;
     std::function<void(float)> mSetter;  // Setter tweens only
+    std::function<void(const Vec3&)> mVectorSetter; // VectorSetter tweens only
     std::array<float, 4> mFrom{};        // Vec3 in xyz, Quat as wxyz, Color as rgba, a float in [0]
     std::array<float, 4> mTo{};
     float* mFloat = nullptr;             // Float tweens only; the caller keeps it alive or kills the tween

@@ -72,6 +72,15 @@ TweenHandle TweenRunner::Value(float from, float to, std::function<void(float)> 
     return handle;
 }
 
+TweenHandle TweenRunner::Vector(const Vec3& from, const Vec3& to, std::function<void(const Vec3&)> setter,
+                                TweenSettings settings) {
+    const std::array<float, 4> start = Pack(from);
+    Tween* tween = nullptr;
+    const TweenHandle handle = Start(TweenTarget::VectorSetter, std::move(settings), Pack(to), &start, &tween);
+    if (tween) tween->SetVectorSetter(std::move(setter));
+    return handle;
+}
+
 TweenHandle TweenRunner::ColorTo(Color& color, const Color& to, TweenSettings settings) {
     if (!settings.key) settings.key = &color;
     Tween* tween = nullptr;

@@ -45,6 +45,10 @@ public:
     TweenHandle FloatFromTo(float& value, float from, float to, TweenSettings settings = {});
     // Hands each value to setter: for properties behind calls (an image's alpha, a volume).
     TweenHandle Value(float from, float to, std::function<void(float)> setter, TweenSettings settings = {});
+    // The same for three values at once: the ends live in the tween, so a setter that only
+    // names its target (two words) fits std::function's own buffer and starts allocate nothing.
+    TweenHandle Vector(const Vec3& from, const Vec3& to, std::function<void(const Vec3&)> setter,
+                       TweenSettings settings = {});
     TweenHandle ColorTo(Color& color, const Color& to, TweenSettings settings = {});
     TweenHandle AlphaTo(Color& color, float to, TweenSettings settings = {});
     // Object tweens end untouched when the object is gone; Space::Self is the local value.

@@ -433,3 +433,39 @@ TEST_F(TweenScene, SteadyTicksDoNotAllocate) {
     EXPECT_EQ(Engine::AllocationCounter::Count(), before);
     EXPECT_EQ(runner.ActiveCount(), 202);
 }
+
+TEST_F(TweenScene, AVectorTweenBlendsAllThreeValuesAndStartsWithoutAnAllocation) {
+    Vec3 seen{-99, -99, -99};
+    int calls = 0;
+    TweenSettings s = Linear(1.0f, 0.2f);
+    const std::uint64_t before = Engine::AllocationCounter::Count();
+    // Two references: the setter fits std::function's own buffer.
+    const TweenHandle handle = runner.Vector({0, 10, -4}, {4, -10, 8}, [&seen, &calls](const Vec3& v) {
+        seen = v;
+        ++calls;
+    }, std::move(s));
+    EXPECT_EQ(Engine::AllocationCounter::Count(), before);
+    ASSERT_FALSE(handle.IsNull());
+
+    struct Case {
+        const char* name;
+        float advance;   // seconds run before the check
+        Vec3 expected;
+        bool bActive;
+    };
+    const Case cases[] = {
+        {"still in its delay", 0.1f, {-99, -99, -99}, true},
+        {"a quarter of the way", 0.35f, {1, 5, -1}, true},
+        {"three quarters", 0.5f, {3, -5, 5}, true},
+        {"at the end", 0.25f, {4, -10, 8}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(c.advance);
+        ExpectVec3Near(seen, c.expected, 1e-3f);
+        EXPECT_EQ(runner.IsActive(handle), c.bActive);
+    }
+    const int callsAtEnd = calls;
+    Run(0.5f);
+    EXPECT_EQ(calls, callsAtEnd) << "an ended tween calls its setter no more";
+}
