@@ -108,6 +108,7 @@ void RunScreens::Awake() {
 }
 
 void RunScreens::Start() {
+    if (mConfetti) mConfetti->Prepare();
     if (AppMain::global) Wire(*AppMain::global, AppMain::global->gameWorld());
 }
 

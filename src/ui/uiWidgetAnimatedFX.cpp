@@ -35,9 +35,8 @@ void uiWidgetAnimatedFX::Awake() {
         if (auto* rect = piece->GetComponent<Engine::RectTransform>()) mRest.emplace_back(piece->Id(), rect->AnchoredPosition());
 }
 
-void uiWidgetAnimatedFX::Fall(Engine::GameObject& piece, int index) {
-    for (const auto& [id, rest] : mRest) {
-        if (id != piece.Id()) continue;
+void uiWidgetAnimatedFX::Fall(Engine::GameObject& piece, int index, const Engine::Vec2& rest) {
+    {
         // Each piece drifts a little to one side, the sides alternating, and some fall later.
         const float drift = ((index % 2) ? 1.0f : -1.0f) * static_cast<float>(40 + (index * 37) % 90);
         Engine::TweenSettings settings;
@@ -47,21 +46,41 @@ void uiWidgetAnimatedFX::Fall(Engine::GameObject& piece, int index) {
         settings.bUnscaledTime = true;
         settings.onComplete = [this, &piece] { piece.SetActive(false); };
         PanelMotion::Move(piece, {rest.x, rest.y, 0.0f}, {rest.x + drift, rest.y + fallDistance, 0.0f}, std::move(settings));
-        return;
     }
+}
+
+void uiWidgetAnimatedFX::Prepare() {
+    Engine::GameObject& self = *gameObject();
+    const bool bWasActive = self.ActiveSelf();
+    self.SetActive(true); // Awake: the resting places
+    mPieces.clear();
+    Pieces(self, mPieces);
+    self.GetComponentsInChildren<Engine::Animator>(mAnimators, true); // sizes the list for every play
+    mAnimators.clear();
+    for (Engine::GameObject* piece : mPieces) {
+        const bool bPieceActive = piece->ActiveSelf();
+        piece->SetActive(true); // the animator binds its children now
+        piece->SetActive(bPieceActive);
+    }
+    self.SetActive(bWasActive);
 }
 
 void uiWidgetAnimatedFX::PlayFX() {
     gameObject()->SetActive(true);
-    std::vector<Engine::GameObject*> pieces;
-    Pieces(*gameObject(), pieces);
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        pieces[i]->SetActive(true);
-        if (fallDistance > 0.0f) Fall(*pieces[i], static_cast<int>(i));
+    mPieces.clear();
+    Pieces(*gameObject(), mPieces);
+    for (std::size_t i = 0; i < mPieces.size(); ++i) {
+        mPieces[i]->SetActive(true);
+        if (!(fallDistance > 0.0f)) continue;
+        for (const auto& [id, rest] : mRest)
+            if (id == mPieces[i]->Id()) {
+                Fall(*mPieces[i], static_cast<int>(i), rest);
+                break;
+            }
     }
-    std::vector<Engine::Animator*> animators;
-    gameObject()->GetComponentsInChildren<Engine::Animator>(animators, false);
-    for (Engine::Animator* animator : animators)
+    mAnimators.clear();
+    gameObject()->GetComponentsInChildren<Engine::Animator>(mAnimators, false);
+    for (Engine::Animator* animator : mAnimators)
         if (animator->HasState(ACTIVATE_STATE)) animator->Play(ACTIVATE_STATE, 0.0f);
     if (!sfx) return;
     if (sfxDelay <= 0.0f) sfx->Play();

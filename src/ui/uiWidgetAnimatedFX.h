@@ -13,7 +13,7 @@
 #include "engine/routines/Routine.h"
 #include "ui/ScreenReferences.h"
 
-namespace Engine { class AudioSource; }
+namespace Engine { class Animator; class AudioSource; }
 
 namespace Frostrun {
 
@@ -28,6 +28,9 @@ public:
     void ReadFields(const Engine::Json& fields) override;
     void Awake() override;
 
+    // Wakes the effect and its pieces once and puts them back as they were, so the
+    // first PlayFX (at the finish line, mid-run) binds and allocates nothing.
+    void Prepare();
     // Activates the effect's object too, so it can be played from wherever it rests.
     void PlayFX();
     void HideConfetti();
@@ -41,10 +44,12 @@ public:
 private:
     Engine::Routine PlaySoundLater();
 
-    void Fall(Engine::GameObject& piece, int index);
+    void Fall(Engine::GameObject& piece, int index, const Engine::Vec2& rest);
 
     ScreenReferences mRefs;
     std::vector<std::pair<Engine::GameObjectId, Engine::Vec2>> mRest; // each piece's resting place
+    std::vector<Engine::GameObject*> mPieces;   // scratch for PlayFX, kept so a play allocates nothing
+    std::vector<Engine::Animator*> mAnimators;  // likewise
 };
 
 } // namespace Frostrun
