@@ -27,6 +27,8 @@ void BreakableEffectReplace::Awake() {
     for (const std::string& path : mAdditionalPaths)
         if (Engine::GameObject* o = ResolveReference(path)) mAdditionalReplaceObjects.push_back(o->Id());
     ListenMessage("Reset", [this](const Engine::MessageArg&) { Reset(); });
+    // Its frame waits in the routines' free list for the break mid-run.
+    { Engine::Routine spare = ReturnBrokenCopyLater(DestructionTime); }
 }
 
 void BreakableEffectReplace::OnDisable() {

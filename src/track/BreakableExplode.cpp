@@ -22,6 +22,8 @@ void BreakableExplode::Awake() {
     mLocalPosition = transform().LocalPosition();
     mLocalRotation = transform().LocalRotation();
     ListenMessage("Reset", [this](const Engine::MessageArg&) { Reset(); });
+    // Its frame waits in the routines' free list for the burst mid-run.
+    { Engine::Routine spare = SettleAfter(MaxDuration); }
 }
 
 void BreakableExplode::OnEnable() {

@@ -53,6 +53,9 @@ void InteractableObject::Awake() {
         const int m = arg.AsInt(-1);
         if (m >= 0 && m <= static_cast<int>(PickupRemoveMethod::NONE)) SetPickupType(static_cast<PickupRemoveMethod>(m));
     });
+    // Made and dropped unstarted: its frame waits in the routines' free list, so a
+    // pickup mid-run takes it instead of allocating one.
+    { Engine::Routine spare = AnimateThenRemove(); }
 }
 
 bool InteractableObject::Claim() {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/time/Time.h"
@@ -238,4 +240,25 @@ TEST_F(RoutineRun, StartedInsideUpdateWaitsForTheNextFrame) {
     mScene.CreateGameObject("Starter")->AddComponent<Starter>(mRunner);
     Frames(3);
     EXPECT_EQ(mJournal.entries, (Strings{"frames.begin@2", "frames.tick@3"}));
+}
+
+TEST_F(RoutineRun, ManyRoutinesAtOnceStartWithoutAnAllocationOnceTheirFramesWereMade) {
+    // A pickup's or a burst's routine, made and dropped at load: its frame is kept.
+    constexpr int COUNT = 100;
+    int ticks = 0;
+    {
+        std::vector<Routine> spares;
+        for (int i = 0; i < COUNT; ++i) spares.push_back(mRunner->Forever(&ticks));
+    }
+    EXPECT_EQ(ticks, 0) << "an unstarted routine runs nothing";
+    const std::uint64_t before = Engine::AllocationCounter::Count();
+    for (int i = 0; i < COUNT; ++i) mRunner->StartRoutine(mRunner->Forever(&ticks));
+    EXPECT_EQ(Engine::AllocationCounter::Count(), before) << "neither frames nor scheduler slots were made";
+    EXPECT_EQ(mRuntime->Routines().RunningCount(), COUNT);
+    EXPECT_EQ(ticks, COUNT);
+    Frames(1);
+    EXPECT_EQ(ticks, 2 * COUNT) << "every one of them runs";
+    mRunner->StopAllRoutines();
+    Frames(1);
+    EXPECT_EQ(mRuntime->Routines().RunningCount(), 0);
 }

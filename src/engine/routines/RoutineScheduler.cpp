@@ -6,8 +6,12 @@
 namespace Engine {
 
 RoutineScheduler::RoutineScheduler(const FrameClock& clock) : mClock(clock) {
-    mStates.reserve(64);
-    mFreeSlots.reserve(64);
+    // Slots made up front, so routines started mid-run (pickups, debris) allocate none;
+    // listed back to front, so slots are still taken in index order.
+    mStates.reserve(RESERVED_SLOTS);
+    mFreeSlots.reserve(RESERVED_SLOTS);
+    for (std::uint32_t i = 0; i < RESERVED_SLOTS; ++i) mStates.push_back(std::make_unique<RoutineState>());
+    for (std::uint32_t i = RESERVED_SLOTS; i > 0; --i) mFreeSlots.push_back(i - 1);
 }
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); }

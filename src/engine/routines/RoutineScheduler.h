@@ -43,6 +43,8 @@ private:
     void RequestStop(RoutineState& state);
     bool IsDue(const RoutineState& state) const;
 
+    static constexpr std::uint32_t RESERVED_SLOTS = 128; // routines at once before a start allocates
+
     const FrameClock& mClock;
     std::vector<std::unique_ptr<RoutineState>> mStates; // slots, reused; pointers stay put
     std::vector<std::uint32_t> mFreeSlots;
