@@ -122,3 +122,30 @@ TEST_F(RunBinary, PlayNeedsAWorldAndALevel) {
 }
 
 } // namespace
+
+TEST_F(RunBinary, StatsCountTheRidingFramesApartFromTheMenusAndTheLevelEnd) {
+    // Level 1-2 to its end: the countdown, the ride, the finish line, the level-complete screen.
+    const std::string stats = folder / "stats.json";
+    const Engine::Json run = Ride("stats", "wait-state LevelComplete 600\ndump run run.json\nwait 2\nquit\n",
+                                  "--fixed-dt 0.0166667 --seed 5 --play 1:2 --autopilot --stats " + Quote(stats));
+    EXPECT_GT(run["score"].get<int>(), 0) << "the level was ridden";
+    std::ifstream in(stats);
+    std::stringstream text;
+    text << in.rdbuf();
+    const Engine::JsonParseResult parsed = Engine::JsonReader::Parse(text.str());
+    ASSERT_TRUE(parsed.value.has_value()) << text.str();
+    const Engine::Json& s = *parsed.value;
+    const int64_t frames = Engine::JsonReader::GetInt(s, "frames", -1);
+    const int64_t riding = Engine::JsonReader::GetInt(s, "riding_frames", -1);
+    const int64_t ridingAllocations = Engine::JsonReader::GetInt(s, "riding_allocations", -1);
+    const float perRidingFrame = Engine::JsonReader::GetFloat(s, "allocations_per_riding_frame", -1.0f);
+    // The ride is most of the run; the menus, the first second, and the two seconds
+    // of the level-complete screen are left out.
+    EXPECT_GT(riding, frames / 2);
+    EXPECT_LT(riding, frames - 120 - 60);
+    ASSERT_GE(ridingAllocations, 0);
+    EXPECT_NEAR(perRidingFrame, static_cast<double>(ridingAllocations) / static_cast<double>(riding), 1e-6);
+    // Riding allocates far less than a frame in two: the confetti, its tweens and the
+    // pickups' and debris' routines take what was made at load.
+    EXPECT_LT(perRidingFrame, 0.1f) << text.str();
+}
