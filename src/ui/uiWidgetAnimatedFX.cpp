@@ -36,17 +36,15 @@ void uiWidgetAnimatedFX::Awake() {
 }
 
 void uiWidgetAnimatedFX::Fall(Engine::GameObject& piece, int index, const Engine::Vec2& rest) {
-    {
-        // Each piece drifts a little to one side, the sides alternating, and some fall later.
-        const float drift = ((index % 2) ? 1.0f : -1.0f) * static_cast<float>(40 + (index * 37) % 90);
-        Engine::TweenSettings settings;
-        settings.duration = fallSeconds * (0.8f + 0.05f * static_cast<float>(index % 5));
-        settings.delay = 0.06f * static_cast<float>(index % 7);
-        settings.ease = Engine::Ease::InQuad;
-        settings.bUnscaledTime = true;
-        settings.onComplete = [this, &piece] { piece.SetActive(false); };
-        PanelMotion::Move(piece, {rest.x, rest.y, 0.0f}, {rest.x + drift, rest.y + fallDistance, 0.0f}, std::move(settings));
-    }
+    // Each piece drifts a little to one side, the sides alternating, and some fall later.
+    const float drift = ((index % 2) ? 1.0f : -1.0f) * static_cast<float>(40 + (index * 37) % 90);
+    Engine::TweenSettings settings;
+    settings.duration = fallSeconds * (0.8f + 0.05f * static_cast<float>(index % 5));
+    settings.delay = 0.06f * static_cast<float>(index % 7);
+    settings.ease = Engine::Ease::InQuad;
+    settings.bUnscaledTime = true;
+    settings.onComplete = [this, &piece] { piece.SetActive(false); };
+    PanelMotion::Move(piece, {rest.x, rest.y, 0.0f}, {rest.x + drift, rest.y + fallDistance, 0.0f}, std::move(settings));
 }
 
 void uiWidgetAnimatedFX::Prepare() {
