@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
@@ -168,9 +169,25 @@ void BulletFree(void* p) {
     std::free(block);
 }
 
+// Each collider in the broadphase holds a proxy and up to two tree nodes. Blocks for
+// that many are made once for the process and left on the lists, so a course that gets
+// busier mid-run (more pooled copies out at once than ever before) takes them from there.
+constexpr int RESERVED_PROXIES = 2048;
+void ReserveBroadphaseBlocks() {
+    std::vector<void*> blocks;
+    blocks.reserve(3 * RESERVED_PROXIES);
+    for (int i = 0; i < RESERVED_PROXIES; ++i) {
+        blocks.push_back(btAlignedAlloc(sizeof(btDbvtProxy), 16));
+        blocks.push_back(btAlignedAlloc(sizeof(btDbvtNode), 16));
+        blocks.push_back(btAlignedAlloc(sizeof(btDbvtNode), 16));
+    }
+    for (void* block : blocks) btAlignedFree(block);
+}
+
 // Installed before the first world builds anything; the hook stays for the process.
 bool CountBulletAllocations() {
-    static const bool bInstalled = (btAlignedAllocSetCustom(&BulletAlloc, &BulletFree), true);
+    static const bool bInstalled =
+        (btAlignedAllocSetCustom(&BulletAlloc, &BulletFree), ReserveBroadphaseBlocks(), true);
     return bInstalled;
 }
 
