@@ -1036,6 +1036,52 @@ struct SphereOverlap final : btCollisionWorld::ContactResultCallback {
     std::uint32_t mMask;
     bool mbTriggers;
 };
+
+// The colliders whose tree boxes meet the sphere's, as Bullet's contactTest finds them,
+// settled without the contact maths where the answer is plain: a shape whose box lies
+// inside the sphere touches it, one whose box stays clear of it does not, and a mesh
+// with a corner inside the sphere touches it. Only the rest get the exact test.
+struct SphereCandidates final : btBroadphaseAabbCallback {
+    SphereCandidates(btCollisionWorld& world, btCollisionObject& probe, SphereOverlap& overlap, const btVector3& center,
+                     btScalar radius)
+        : mWorld(world), mProbe(probe), mOverlap(overlap), mCenter(center), mRadius(radius) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o == &mProbe || !mOverlap.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+        Entry* e = mOverlap.mWorld.EntryOf(o);
+        if (!e) return true;
+        btVector3 lo, hi;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+        btVector3 nearest = mCenter;
+        nearest.setMax(lo);
+        nearest.setMin(hi);
+        const btScalar clear = mRadius + CLEAR_MARGIN;
+        if ((nearest - mCenter).length2() > clear * clear) return true;
+        btVector3 farthest((mCenter - lo).absolute());
+        farthest.setMax((hi - mCenter).absolute());
+        const btScalar r2 = mRadius * mRadius;
+        if (farthest.length2() <= r2) return Take(*e);
+        if (e->mesh) {
+            const btTransform& pose = o->getWorldTransform();
+            const btVector3 scale = e->shape->getLocalScaling();
+            for (const Vec3& v : e->mesh->Vertices())
+                if ((pose * (ToBt(v) * scale) - mCenter).length2() < r2) return Take(*e);
+        }
+        mWorld.contactPairTest(&mProbe, o, mOverlap);
+        return true;
+    }
+    bool Take(Entry& e) {
+        mOverlap.mOut.push_back(e.collider);
+        return true;
+    }
+    // A box this near the sphere but outside it still gets the exact test (contact margins).
+    static constexpr btScalar CLEAR_MARGIN = 0.05f;
+    btCollisionWorld& mWorld;
+    btCollisionObject& mProbe;
+    SphereOverlap& mOverlap;
+    btVector3 mCenter;
+    btScalar mRadius;
+};
 } // namespace
 
 int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, std::uint32_t layerMask,
@@ -1044,10 +1090,14 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Co
     SyncTransforms();
     Impl& m = *mImpl;
     m.probeShape.setUnscaledRadius(radius);
-    m.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(m.ToFramePoint(center))));
+    const btVector3 inFrame = ToBt(m.ToFramePoint(center));
+    m.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), inFrame));
     std::size_t first = out.size();
     SphereOverlap overlap(m, m.probe, out, layerMask, bIncludeTriggers);
-    m.world.contactTest(&m.probe, overlap);
+    btVector3 lo, hi;
+    m.probeShape.getAabb(m.probe.getWorldTransform(), lo, hi);
+    SphereCandidates candidates(m.world, m.probe, overlap, inFrame, radius);
+    m.broadphase.aabbTest(lo, hi, candidates);
     // Several points per collider come back, in Bullet's order: one each, by instance id.
     auto begin = out.begin() + static_cast<std::ptrdiff_t>(first);
     std::sort(begin, out.end(), [](const Collider* x, const Collider* y) { return x->InstanceID() < y->InstanceID(); });
