@@ -69,6 +69,7 @@ struct Entry {
     Quat rotation;
     Vec3 scale{1, 1, 1};
     bool bInFrame = false;
+    const Transform* transform = nullptr; // the object's, as of the last sync
     std::uint64_t poseSerial = 0;  // the frame pose the pose above was worked out against
     std::uint64_t spaceSerial = 0; // the frame (and its scale) it was worked out in
 };
@@ -209,6 +210,13 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<Entry>> entries; // by slot
     std::vector<int> freeSlots;
+    // The slots of joined colliders, ascending: a sync walks these, not the pool's waiting bodies.
+    std::vector<std::size_t> joinedSlots;
+    void Joined(std::size_t slot) { joinedSlots.insert(std::lower_bound(joinedSlots.begin(), joinedSlots.end(), slot), slot); }
+    void Left(std::size_t slot) {
+        auto at = std::lower_bound(joinedSlots.begin(), joinedSlots.end(), slot);
+        if (at != joinedSlots.end() && *at == slot) joinedSlots.erase(at);
+    }
     std::uint32_t matrix[PhysicsLayers::MAX_LAYERS]; // bit j of row i: layers i and j collide
 
     std::vector<Pair> touching;     // sorted: the pairs in contact after the last step
@@ -262,6 +270,7 @@ struct PhysicsWorld::Impl {
         probe.setCollisionShape(&probeShape);
         entries.reserve(256);
         freeSlots.reserve(256);
+        joinedSlots.reserve(256);
         touching.reserve(256);
         nextTouching.reserve(256);
         candidates.reserve(256);
@@ -356,6 +365,7 @@ bool PhysicsWorld::Impl::PoseOf(const Transform& t, Vec3& position, Quat& rotati
 }
 
 void PhysicsWorld::Impl::ReadPose(Entry& e, const Transform& t) {
+    e.transform = &t;
     e.stamp = t.PoseStamp();
     e.poseSerial = poseSerial;
     e.spaceSerial = spaceSerial;
@@ -659,6 +669,7 @@ void PhysicsWorld::Add(Collider& c) {
             c.mParkedIn = nullptr;
             c.mWorld = this;
             e.bJoined = true;
+            m.Joined(static_cast<std::size_t>(c.mSlot));
             ++m.colliderCount;
             m.Settle(e);
             m.world.addRigidBody(e.body.get(), static_cast<int>(1u << e.layer), static_cast<int>(m.matrix[e.layer]));
@@ -679,6 +690,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.mWorld = this;
     c.mSlot = slot;
     e.bJoined = true;
+    m.Joined(static_cast<std::size_t>(slot));
     ++m.colliderCount;
     m.world.addRigidBody(e.body.get(), static_cast<int>(1u << e.layer), static_cast<int>(m.matrix[e.layer]));
     Place(m.world, e);
@@ -694,6 +706,7 @@ void PhysicsWorld::Remove(Collider& c) {
     // building them again would allocate each time a pooled copy is reused.
     m.TakeOut(e);
     e.bJoined = false;
+    m.Left(static_cast<std::size_t>(c.mSlot));
     c.mWorld = nullptr;
     c.mParkedIn = this;
     --m.colliderCount;
@@ -775,15 +788,19 @@ void PhysicsWorld::SyncTransforms() {
     if (transforms == m.syncedTransforms && layers == m.syncedLayers && m.poseSerial == m.syncedPose &&
         m.spaceSerial == m.syncedSpace)
         return;
-    bool bLayers = layers != m.syncedLayers;
-    for (std::size_t slot = 0; slot < m.entries.size(); ++slot) {
-        Entry& e = *m.entries[slot];
-        if (!e.bJoined) continue;
-        if (bLayers && PhysicsLayers::Index(e.collider->gameObject()->Layer()) != e.layer) {
-            Rebuild(*e.collider);
-            continue;
+    if (layers != m.syncedLayers) {
+        // Rebuilding may take colliders out: over every slot, not the joined list.
+        for (std::size_t slot = 0; slot < m.entries.size(); ++slot) {
+            Entry& e = *m.entries[slot];
+            if (!e.bJoined) continue;
+            if (PhysicsLayers::Index(e.collider->gameObject()->Layer()) != e.layer) {
+                Rebuild(*e.collider);
+                continue;
+            }
+            SyncSlot(slot);
         }
-        SyncSlot(slot);
+    } else {
+        for (std::size_t slot : m.joinedSlots) SyncSlot(slot);
     }
     m.syncedTransforms = transforms;
     m.syncedLayers = layers;
@@ -795,7 +812,7 @@ void PhysicsWorld::SyncSlot(std::size_t slot) {
     Impl& m = *mImpl;
     Entry& e = *m.entries[slot];
     if (!e.bJoined) return;
-    const Transform& t = e.collider->transform();
+    const Transform& t = *e.transform;
     // Only colliders whose own or whose parents' transforms changed are worked out again;
     // one under the moving frame not for the frame's moves, one outside it also for them.
     std::uint64_t stamp = t.PoseStamp();
