@@ -800,7 +800,19 @@ void PhysicsWorld::SyncTransforms() {
             SyncSlot(slot);
         }
     } else {
-        for (std::size_t slot : m.joinedSlots) SyncSlot(slot);
+        for (std::size_t slot : m.joinedSlots) {
+            // SyncSlot's common cases, settled without the call.
+            Entry& e = *m.entries[slot];
+            std::uint64_t stamp = e.transform->PoseStamp();
+            if (e.spaceSerial == m.spaceSerial) {
+                if (stamp == e.stamp && (e.bInFrame || e.poseSerial == m.poseSerial)) continue;
+                if (e.bInFrame && stamp == m.frame.moveStamp) {
+                    e.stamp = stamp;
+                    continue;
+                }
+            }
+            SyncSlot(slot);
+        }
     }
     m.syncedTransforms = transforms;
     m.syncedLayers = layers;
