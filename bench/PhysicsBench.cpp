@@ -106,3 +106,39 @@ static void BM_PhysicsFrame200CollidersStill(benchmark::State& state) {
     for (auto _ : state) runtime.RunFrame();
 }
 BENCHMARK(BM_PhysicsFrame200CollidersStill);
+
+// The same course as the world's moving frame: the treadmill moves one frame and the
+// 200 colliders under it stay still in Bullet; only the rider and debris are re-placed.
+static void BM_PhysicsFrame200CollidersInAMovingFrame(benchmark::State& state) {
+    Engine::Runtime runtime;
+    runtime.Clock().SetFixedFrameDelta(0.02);
+    Engine::Scene& scene = runtime.GetScene();
+    Engine::GameObject* course = scene.CreateGameObject("Course");
+    for (int i = 0; i < 200; ++i) {
+        Engine::GameObject* o = scene.CreateGameObject("Piece" + std::to_string(i), course);
+        o->GetTransform().SetLocalPosition({static_cast<float>(i % 10) * 2.0f - 9.0f, 0, static_cast<float>(i / 10) * 3.0f});
+        auto* box = o->AddComponent<Engine::BoxCollider>();
+        box->SetSize({1.5f, 1.0f, 1.5f});
+        box->SetTrigger(i % 25 == 0);
+    }
+    Engine::GameObject* rider = scene.CreateGameObject("Rider");
+    rider->GetTransform().SetPosition({0, 0.5f, 4});
+    rider->AddComponent<Engine::SphereCollider>()->SetRadius(1.5f);
+    rider->AddComponent<Engine::RigidBody>()->SetKinematic(true);
+    for (int i = 0; i < 8; ++i) {
+        Engine::GameObject* piece = scene.CreateGameObject("Debris" + std::to_string(i));
+        piece->GetTransform().SetPosition({static_cast<float>(i) - 4.0f, 3, 10});
+        piece->AddComponent<Engine::BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
+        piece->AddComponent<Engine::RigidBody>();
+    }
+    Engine::PhysicsWorld& physics = runtime.Physics();
+    physics.SetMovingFrame(course);
+    float z = 0.0f;
+    for (auto _ : state) {
+        z = z < -50.0f ? 0.0f : z - 0.2f;
+        physics.MoveFrame({0, 0, z}, Engine::Quat::Identity());
+        runtime.RunFrame();
+    }
+    state.counters["colliders"] = physics.ColliderCount();
+}
+BENCHMARK(BM_PhysicsFrame200CollidersInAMovingFrame);

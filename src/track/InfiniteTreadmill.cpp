@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Time.h"
 #include "toolbox/GameInit.h"
 #include "track/PickupTable.h"
@@ -25,6 +26,7 @@ InfiniteTreadmill::InfiniteTreadmill() {
     SetTicks(Engine::Tick::Update);
     mDealt.reserve(DEALT_RESERVE);
     mSnapshot.reserve(MAX_TREADMILL_SIZE * 2);
+    mRebased.reserve(MAX_TREADMILL_SIZE * 2);
 }
 
 void InfiniteTreadmill::Awake() { FindMarkers(); }
@@ -99,14 +101,37 @@ void InfiniteTreadmill::MoveCourse(float seconds) {
     GameObject* treadmill = Treadmill();
     DeltaTreadmillPosition = Vec3(0, 0, -1) * (seconds * CurrentSpeed);
     if (!treadmill) return;
-    mSnapshot.assign(treadmill->Children().begin(), treadmill->Children().end());
-    for (GameObject* piece : mSnapshot) {
-        Engine::Transform& t = piece->GetTransform();
-        t.SetPosition(t.Position() + DeltaTreadmillPosition);
-        if (TreadMillChunk* chunk = piece->GetComponent<TreadMillChunk>()) chunk->TickDelayedRemovals(seconds);
+    // The pieces move with "Treadmill": one transform changes, not one per piece.
+    if (DeltaTreadmillPosition != Vec3()) {
+        Vec3 position = treadmill->GetTransform().Position();
+        if (static_cast<float>(mCourseZ) != position.z) mCourseZ = position.z; // moved by someone else
+        mCourseZ += DeltaTreadmillPosition.z;
+        MoveTreadmill(*treadmill, Vec3(position.x, position.y, static_cast<float>(mCourseZ)));
     }
+    mSnapshot.assign(treadmill->Children().begin(), treadmill->Children().end());
+    for (GameObject* piece : mSnapshot)
+        if (TreadMillChunk* chunk = piece->GetComponent<TreadMillChunk>()) chunk->TickDelayedRemovals(seconds);
     mTravelled += std::fabs(DeltaTreadmillPosition.z);
     UpdatePlanes();
+}
+
+void InfiniteTreadmill::MoveTreadmill(GameObject& treadmill, const Vec3& position) {
+    Engine::Transform& t = treadmill.GetTransform();
+    if (static_cast<float>(mCourseZ) != position.z) mCourseZ = position.z;
+    if (Engine::PhysicsWorld* physics = gameObject()->GetScene().Physics()) {
+        physics->SetMovingFrame(&treadmill);
+        physics->MoveFrame(position, t.Rotation());
+    } else {
+        t.SetPosition(position);
+    }
+}
+
+void InfiniteTreadmill::Rebase(GameObject& treadmill) {
+    mRebased.clear();
+    for (GameObject* piece : treadmill.Children()) mRebased.push_back(piece->GetTransform().Position());
+    MoveTreadmill(treadmill, Vec3());
+    // Children() is unchanged by moving: the same pieces in the same order.
+    for (std::size_t i = 0; i < mRebased.size(); ++i) treadmill.Children()[i]->GetTransform().SetPosition(mRebased[i]);
 }
 
 void InfiniteTreadmill::UpdatePlanes() {
@@ -116,14 +141,18 @@ void InfiniteTreadmill::UpdatePlanes() {
     const float destroyerZ = destroyer->GetTransform().Position().z;
     // Over a snapshot: recycling and laying change the children while we look.
     mSnapshot.assign(treadmill->Children().begin(), treadmill->Children().end());
+    bool bRecycled = false;
     for (GameObject* piece : mSnapshot) {
         TreadMillChunk* chunk = piece->GetComponent<TreadMillChunk>();
         const float halfLength = chunk ? chunk->HalfLength() : 0.0f;
         if (destroyerZ > piece->GetTransform().Position().z + halfLength) {
             RecyclePiece(*piece);
             AddTreadMillPart();
+            bRecycled = true;
         }
     }
+    // On a frame that lays a piece anyway, so the course's one re-sync adds no slow frame.
+    if (bRecycled && treadmill->GetTransform().Position().Length() > REBASE_DISTANCE) Rebase(*treadmill);
 }
 
 void InfiniteTreadmill::RecyclePiece(GameObject& piece) {
@@ -137,6 +166,8 @@ void InfiniteTreadmill::RecycleTreadmill() {
     if (!treadmill) return;
     mSnapshot.assign(treadmill->Children().begin(), treadmill->Children().end());
     for (GameObject* piece : mSnapshot) RecyclePiece(*piece);
+    // A course laid again starts where a first one does.
+    if (treadmill->GetTransform().Position() != Vec3()) MoveTreadmill(*treadmill, Vec3());
 }
 
 GameObject* InfiniteTreadmill::TakePiece(const std::string& stageChunk) {

@@ -1,6 +1,7 @@
 // The treadmill: the rider stays at z = 0 and the course comes to it. Keeps a
 // fixed number of track pieces laid end to end along +z under "Treadmill",
-// moves them towards -z at CurrentSpeed every frame, and when a piece has
+// moves them towards -z at CurrentSpeed every frame (by moving "Treadmill", the
+// physics world's moving frame, so the course stays still in Bullet), and when a piece has
 // passed the "TreadmillDestroyer" marker gives it back to the pool and lays the
 // level builder's next plane after the last piece. On the game scene's
 // "InfiniteTreadmill" object; AppMain wires its sources at every data load.
@@ -46,6 +47,9 @@ public:
     static constexpr std::int32_t MAX_TREADMILL_SIZE = 64;
     // Planes remembered for the course log before it must grow.
     static constexpr std::size_t DEALT_RESERVE = 4096;
+    // How far "Treadmill" may drift from the origin before the pieces are shifted back
+    // onto it: keeps world positions as precise as near the start on an endless run.
+    static constexpr float REBASE_DISTANCE = 256.0f;
 
     struct Sources {
         ObjectPool* pool = nullptr;
@@ -120,6 +124,10 @@ private:
     void MoveCourse(float seconds);
     void UpdatePlanes();
     void RecyclePiece(Engine::GameObject& piece);
+    // Puts "Treadmill" at position, through the physics world when there is one.
+    void MoveTreadmill(Engine::GameObject& treadmill, const Engine::Vec3& position);
+    // "Treadmill" back at the origin, its pieces kept where they are in the world.
+    void Rebase(Engine::GameObject& treadmill);
     void LayCourse();
     // Tops the pool up so the pieces in view can hold the level's busiest planes:
     // laying a piece mid-run then never makes a copy.
@@ -137,6 +145,9 @@ private:
     double mTravelled = 0.0;
     std::vector<const Grid*> mDealt;
     std::vector<Engine::GameObject*> mSnapshot; // reused by every pass over the pieces
+    std::vector<Engine::Vec3> mRebased;         // the pieces' world positions while rebasing
+    // "Treadmill"'s z, summed in double so a long scroll does not drift frame by frame.
+    double mCourseZ = 0.0;
     // What StockPool last counted, and for which level load and course length.
     std::vector<std::pair<std::string, int>> mMostInView; // LevelBuilder::NameCounts
     const LevelBuilder* mCountedBuilder = nullptr; // null: nothing counted yet

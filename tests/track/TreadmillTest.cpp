@@ -3,12 +3,15 @@
 // destroyer, long frames, unknown piece templates and the removal of objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Time.h"
 #include "platform/TempFolder.h"
 #include "track/TreadMillChunk.h"
@@ -207,6 +210,37 @@ TEST(TreadmillMotion, LongScrollDealsEveryPlaneInOrderEndToEnd) {
     EXPECT_GT(travelled, 250.0);
     EXPECT_EQ(dealt.size(), 5u + 1u + static_cast<std::size_t>((travelled - 60.0) / 20.0));
     for (std::size_t i = 0; i < dealt.size(); ++i) EXPECT_EQ(dealt[i]->mName, "c_" + std::to_string(i));
+}
+
+// A long scroll moves "Treadmill" far enough to be shifted back to the origin many
+// times: the pieces stay end to end, the course's colliders are where its pieces are
+// (a ray down at the rider lands on the piece holding the rider's spot), and the
+// frame never wanders far.
+TEST(TreadmillMotion, ALongScrollKeepsTheCourseWhereThePhysicsSeesIt) {
+    CourseRig rig(CourseRig::Options{});
+    ASSERT_TRUE(rig.Start(OneChunkLevel(60)));
+    rig.treadmill->CurrentSpeed = 30.0f;
+    float farthest = 0.0f;
+    for (int sample = 0; sample < 20; ++sample) {
+        SCOPED_TRACE("after " + std::to_string((sample + 1) * 100) + " frames");
+        rig.Step(100); // 50 units each
+        farthest = std::max(farthest, rig.Course()->GetTransform().Position().Length());
+        ASSERT_EQ(rig.Course()->ChildCount(), 5);
+        for (int i = 1; i < 5; ++i)
+            EXPECT_NEAR(rig.Course()->Child(i)->GetTransform().Position().z -
+                            rig.Course()->Child(i - 1)->GetTransform().Position().z, 20.0f, 1e-3f);
+        for (float z : {-7.5f, 3.0f, 13.0f}) { // never on a seam between pieces
+            SCOPED_TRACE("a ray down at z = " + std::to_string(z));
+            Engine::RaycastHit hit;
+            ASSERT_TRUE(rig.runtime->Physics().Raycast({0, 50, z}, {0, -1, 0}, hit));
+            Frostrun::TreadMillChunk* under = rig.treadmill->GetChunkAt({0, 0, z});
+            ASSERT_NE(under, nullptr);
+            EXPECT_EQ(hit.collider->gameObject()->GetComponentInParent<Frostrun::TreadMillChunk>(), under);
+        }
+    }
+    EXPECT_GT(rig.treadmill->Travelled(), 990.0);
+    EXPECT_LE(farthest, Frostrun::InfiniteTreadmill::REBASE_DISTANCE + 20.0f) << "shifted back at a recycle";
+    EXPECT_GT(farthest, 100.0f) << "the pieces move with Treadmill";
 }
 
 TEST(TreadmillMend, UnknownStageTemplateFallsBackSoTheCourseNeverShrinks) {

@@ -64,9 +64,15 @@ struct Entry {
     int id = 0;     // the collider's instance id: the stable key of its pairs
     int layer = 0;  // bit index of the object's layer
     std::uint64_t stamp = 0; // the object's Transform::PoseStamp when last synced
-    Vec3 position;  // the object's world pose when last synced
+    // The pose Bullet has, as last synced: in the moving frame's space for a collider
+    // under it, else the world pose as seen from the frame (the world pose without one).
+    Vec3 position;
     Quat rotation;
     Vec3 scale{1, 1, 1};
+    bool bInFrame = false;
+    const Transform* transform = nullptr; // the object's, as of the last sync
+    std::uint64_t poseSerial = 0;  // the frame pose the pose above was worked out against
+    std::uint64_t spaceSerial = 0; // the frame (and its scale) it was worked out in
 };
 
 enum class PairKind : std::uint8_t { Trigger, Collision };
@@ -221,6 +227,13 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<Entry>> entries; // by slot
     std::vector<int> freeSlots;
+    // The slots of joined colliders, ascending: a sync walks these, not the pool's waiting bodies.
+    std::vector<std::size_t> joinedSlots;
+    void Joined(std::size_t slot) { joinedSlots.insert(std::lower_bound(joinedSlots.begin(), joinedSlots.end(), slot), slot); }
+    void Left(std::size_t slot) {
+        auto at = std::lower_bound(joinedSlots.begin(), joinedSlots.end(), slot);
+        if (at != joinedSlots.end() && *at == slot) joinedSlots.erase(at);
+    }
     std::uint32_t matrix[PhysicsLayers::MAX_LAYERS]; // bit j of row i: layers i and j collide
 
     std::vector<Pair> touching;     // sorted: the pairs in contact after the last step
@@ -233,6 +246,26 @@ struct PhysicsWorld::Impl {
 
     std::uint64_t syncedTransforms = ~std::uint64_t{0};
     std::uint64_t syncedLayers = ~std::uint64_t{0};
+
+    // The moving frame: Bullet's space. Without one, Bullet's space is the world.
+    static constexpr std::uint64_t NO_STAMP = ~std::uint64_t{0};
+    struct Frame {
+        Scene* scene = nullptr; // null: no frame
+        GameObjectId id;
+        Vec3 position; // its world pose as last read
+        Quat rotation;
+        Vec3 scale{1, 1, 1};
+        std::uint64_t stamp = NO_STAMP;     // its PoseStamp when last read
+        // Its PoseStamp right after MoveFrame moved it, with everything under it synced
+        // just before: a collider under it whose stamp is this has not moved in its space.
+        std::uint64_t moveStamp = NO_STAMP;
+    } frame;
+    GameObject* frameObject = nullptr; // frame resolved by the last RefreshFrame
+    std::uint64_t poseSerial = 1;  // bumped when the frame's pose changes
+    std::uint64_t spaceSerial = 1; // bumped when the frame or its scale changes
+    std::uint64_t syncedPose = 0;
+    std::uint64_t syncedSpace = 0;
+    Vec3 gravity{0.0f, -9.81f, 0.0f}; // in world space
     int colliderCount = 0;
     int stepCount = 0;
     std::uint64_t raycastCount = 0;
@@ -241,7 +274,7 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         std::fill(std::begin(matrix), std::end(matrix), PhysicsLayers::ALL);
-        world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        world.setGravity(ToBt(gravity));
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false); // static colliders are updated when they move
         // New and moved proxies are paired in the step's own pass, not each on its own
@@ -254,6 +287,7 @@ struct PhysicsWorld::Impl {
         probe.setCollisionShape(&probeShape);
         entries.reserve(256);
         freeSlots.reserve(256);
+        joinedSlots.reserve(256);
         touching.reserve(256);
         nextTouching.reserve(256);
         candidates.reserve(256);
@@ -270,9 +304,21 @@ struct PhysicsWorld::Impl {
 
     static std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Entry& e);
     static void Classify(Entry& e);
-    static bool Configure(Entry& e, int slot);
+    bool Configure(Entry& e, int slot);
     void Settle(Entry& e);
-    static void TakeOut(btDiscreteDynamicsWorld& world, Entry& e);
+    void TakeOut(Entry& e);
+
+    bool Framed() const { return frame.scene != nullptr; }
+    Vec3 ToFramePoint(const Vec3& w) const { return Framed() ? frame.rotation.Inverse() * (w - frame.position) : w; }
+    Vec3 ToFrameDirection(const Vec3& w) const { return Framed() ? frame.rotation.Inverse() * w : w; }
+    Vec3 ToWorldPoint(const Vec3& f) const { return Framed() ? frame.position + frame.rotation * f : f; }
+    Vec3 ToWorldDirection(const Vec3& f) const { return Framed() ? frame.rotation * f : f; }
+    Quat ToWorldRotation(const Quat& f) const { return Framed() ? frame.rotation * f : f; }
+    // t's pose in Bullet's space; true when t lies under the frame.
+    bool PoseOf(const Transform& t, Vec3& position, Quat& rotation, Vec3& scale) const;
+    // e's pose and stamps from t, as a sync leaves them.
+    void ReadPose(Entry& e, const Transform& t);
+    void ReadFrame(const Transform& t);
     int Claim(); // a free slot, made when none is left
     btRigidBody* CarrierBody(const RigidBody& body) const;
 };
@@ -299,8 +345,125 @@ PhysicsWorld* PhysicsWorld::Current() {
 
 // ---- settings ----
 
-void PhysicsWorld::SetGravity(const Vec3& gravity) { mImpl->world.setGravity(ToBt(gravity)); }
-Vec3 PhysicsWorld::Gravity() const { return FromBt(mImpl->world.getGravity()); }
+void PhysicsWorld::SetGravity(const Vec3& gravity) {
+    mImpl->gravity = gravity;
+    mImpl->world.setGravity(ToBt(mImpl->ToFrameDirection(gravity)));
+}
+Vec3 PhysicsWorld::Gravity() const { return mImpl->gravity; }
+
+// ---- moving frame ----
+
+bool PhysicsWorld::Impl::PoseOf(const Transform& t, Vec3& position, Quat& rotation, Vec3& scale) const {
+    if (frameObject) {
+        const Transform* top = &frameObject->GetTransform();
+        const Transform* up = &t;
+        while (up && up != top) up = up->Parent();
+        if (up) {
+            // Composed up to the frame as Transform composes up to the root, so the pose
+            // stays the same however far the frame has gone.
+            Vec3 p;
+            Quat r;
+            Vec3 s{1, 1, 1};
+            for (const Transform* cur = &t; cur != top; cur = cur->Parent()) {
+                p = cur->LocalPosition() + cur->LocalRotation() * p.Scaled(cur->LocalScale());
+                r = (cur->LocalRotation() * r).Normalized();
+                s = cur->LocalScale().Scaled(s);
+            }
+            position = p.Scaled(frame.scale);
+            rotation = r;
+            scale = s.Scaled(frame.scale);
+            return true;
+        }
+    }
+    position = ToFramePoint(t.Position());
+    rotation = Framed() ? frame.rotation.Inverse() * t.Rotation() : t.Rotation();
+    scale = t.LossyScale();
+    return false;
+}
+
+void PhysicsWorld::Impl::ReadPose(Entry& e, const Transform& t) {
+    e.transform = &t;
+    e.stamp = t.PoseStamp();
+    e.poseSerial = poseSerial;
+    e.spaceSerial = spaceSerial;
+    e.bInFrame = PoseOf(t, e.position, e.rotation, e.scale);
+}
+
+void PhysicsWorld::Impl::ReadFrame(const Transform& t) {
+    Vec3 position = t.Position();
+    Quat rotation = t.Rotation();
+    Vec3 scale = t.LossyScale();
+    if (position != frame.position || rotation != frame.rotation) ++poseSerial;
+    if (scale != frame.scale) ++spaceSerial;
+    bool bTurned = rotation != frame.rotation;
+    frame.position = position;
+    frame.rotation = rotation;
+    frame.scale = scale;
+    if (bTurned) world.setGravity(ToBt(ToFrameDirection(gravity)));
+}
+
+void PhysicsWorld::RefreshFrame() {
+    Impl& m = *mImpl;
+    if (!m.frame.scene) return;
+    GameObject* object = m.frame.scene->Resolve(m.frame.id);
+    if (!object) {
+        // The frame is gone: Bullet's space is the world again.
+        m.frame = {};
+        m.frameObject = nullptr;
+        ++m.poseSerial;
+        ++m.spaceSerial;
+        m.world.setGravity(ToBt(m.gravity));
+        return;
+    }
+    m.frameObject = object;
+    const Transform& t = object->GetTransform();
+    std::uint64_t stamp = t.PoseStamp();
+    if (stamp == m.frame.stamp) return;
+    // Moved by someone else: what lies under it is checked by value at the next sync.
+    m.frame.stamp = stamp;
+    m.frame.moveStamp = Impl::NO_STAMP;
+    m.ReadFrame(t);
+}
+
+void PhysicsWorld::SetMovingFrame(GameObject* object) {
+    Impl& m = *mImpl;
+    RefreshFrame();
+    if (object == m.frameObject) return;
+    m.frame = {};
+    m.frameObject = object;
+    if (object) {
+        m.frame.scene = &object->GetScene();
+        m.frame.id = object->Id();
+        const Transform& t = object->GetTransform();
+        m.frame.position = t.Position();
+        m.frame.rotation = t.Rotation();
+        m.frame.scale = t.LossyScale();
+        m.frame.stamp = t.PoseStamp();
+    }
+    // Every collider is worked out again in the new space at the next sync.
+    ++m.poseSerial;
+    ++m.spaceSerial;
+    m.world.setGravity(ToBt(m.ToFrameDirection(m.gravity)));
+}
+
+GameObject* PhysicsWorld::MovingFrame() const {
+    const Impl& m = *mImpl;
+    return m.frame.scene ? m.frame.scene->Resolve(m.frame.id) : nullptr;
+}
+
+void PhysicsWorld::MoveFrame(const Vec3& position, const Quat& rotation) {
+    Impl& m = *mImpl;
+    RefreshFrame();
+    if (!m.frameObject) return;
+    // Everything is brought up to date first, so afterwards a collider under the frame
+    // still carrying the move's stamp is known to be where Bullet has it.
+    SyncTransforms();
+    Transform& t = m.frameObject->GetTransform();
+    t.SetPositionAndRotation(position, rotation);
+    m.frame.stamp = t.PoseStamp();
+    m.frame.moveStamp = m.frame.stamp;
+    m.ReadFrame(t);
+}
 
 void PhysicsWorld::SetLayerCollision(std::string_view layerA, std::string_view layerB, bool bCollide) {
     int a = PhysicsLayers::Index(layerA);
@@ -339,12 +502,13 @@ void ApplyScale(Entry& e) {
     e.shape->setLocalScaling(ToBt(s));
 }
 
-void Place(btDiscreteDynamicsWorld& world, Entry& e) {
+// bWake: the collider itself moved (not only the frame it is seen from).
+void Place(btDiscreteDynamicsWorld& world, Entry& e, bool bWake = true) {
     Vec3 origin = e.position + e.rotation * e.collider->Center().Scaled(e.scale);
     btTransform pose(ToBt(e.rotation), ToBt(origin));
     e.body->setWorldTransform(pose);
     e.body->setInterpolationWorldTransform(pose);
-    if (e.kind == BodyKind::Dynamic) e.body->activate(true);
+    if (bWake && e.kind == BodyKind::Dynamic) e.body->activate(true);
     if (e.body->getBroadphaseHandle()) world.updateSingleAabb(e.body.get());
 }
 
@@ -408,11 +572,7 @@ bool PhysicsWorld::Impl::Configure(Entry& e, int slot) {
     e.shape = Impl::MakeShape(c, e);
     if (!e.shape) return false;
 
-    Transform& t = c.gameObject()->GetTransform();
-    e.stamp = t.PoseStamp();
-    e.position = t.Position();
-    e.rotation = t.Rotation();
-    e.scale = t.LossyScale();
+    ReadPose(e, c.gameObject()->GetTransform());
     ApplyScale(e);
 
     float mass = 0.0f;
@@ -446,8 +606,8 @@ bool PhysicsWorld::Impl::Configure(Entry& e, int slot) {
             e.body->setFlags(e.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
             e.body->setGravity(btVector3(0, 0, 0));
         }
-        e.body->setLinearVelocity(ToBt(body.mVelocity));
-        e.body->setAngularVelocity(ToBt(body.mAngularVelocity));
+        e.body->setLinearVelocity(ToBt(ToFrameDirection(body.mVelocity)));
+        e.body->setAngularVelocity(ToBt(ToFrameDirection(body.mAngularVelocity)));
     }
     return true;
 }
@@ -457,11 +617,7 @@ bool PhysicsWorld::Impl::Configure(Entry& e, int slot) {
 void PhysicsWorld::Impl::Settle(Entry& e) {
     Collider& c = *e.collider;
     btRigidBody& b = *e.body;
-    Transform& t = c.gameObject()->GetTransform();
-    e.stamp = t.PoseStamp();
-    e.position = t.Position();
-    e.rotation = t.Rotation();
-    e.scale = t.LossyScale();
+    ReadPose(e, c.gameObject()->GetTransform());
     ApplyScale(e);
     b.setUserIndex2(e.rigidBody ? 1 : 0);
     b.setLinearVelocity(btVector3(0, 0, 0));
@@ -490,8 +646,8 @@ void PhysicsWorld::Impl::Settle(Entry& e) {
         b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         b.setGravity(btVector3(0, 0, 0));
     }
-    b.setLinearVelocity(ToBt(body.mVelocity));
-    b.setAngularVelocity(ToBt(body.mAngularVelocity));
+    b.setLinearVelocity(ToBt(ToFrameDirection(body.mVelocity)));
+    b.setAngularVelocity(ToBt(ToFrameDirection(body.mAngularVelocity)));
 }
 
 int PhysicsWorld::Impl::Claim() {
@@ -505,12 +661,12 @@ int PhysicsWorld::Impl::Claim() {
 }
 
 // Takes e's body out of Bullet; a carried body keeps its velocity on the component.
-void PhysicsWorld::Impl::TakeOut(btDiscreteDynamicsWorld& world, Entry& e) {
+void PhysicsWorld::Impl::TakeOut(Entry& e) {
     if (!e.body) return;
     world.removeRigidBody(e.body.get());
     if (e.rigidBody && e.rigidBody->mCarrier == e.collider) {
-        e.rigidBody->mVelocity = FromBt(e.body->getLinearVelocity());
-        e.rigidBody->mAngularVelocity = FromBt(e.body->getAngularVelocity());
+        e.rigidBody->mVelocity = ToWorldDirection(FromBt(e.body->getLinearVelocity()));
+        e.rigidBody->mAngularVelocity = ToWorldDirection(FromBt(e.body->getAngularVelocity()));
         e.rigidBody->mCarrier = nullptr;
     }
 }
@@ -518,6 +674,7 @@ void PhysicsWorld::Impl::TakeOut(btDiscreteDynamicsWorld& world, Entry& e) {
 void PhysicsWorld::Add(Collider& c) {
     Impl& m = *mImpl;
     if (c.mWorld || m.bShuttingDown) return;
+    RefreshFrame();
     if (c.mParkedIn && c.mParkedIn != this) c.mParkedIn->Forget(c);
     if (c.mParkedIn == this) {
         // A collider coming back (a pooled copy reused) takes up its waiting body; Bullet's
@@ -529,6 +686,7 @@ void PhysicsWorld::Add(Collider& c) {
             c.mParkedIn = nullptr;
             c.mWorld = this;
             e.bJoined = true;
+            m.Joined(static_cast<std::size_t>(c.mSlot));
             ++m.colliderCount;
             m.Settle(e);
             m.world.addRigidBody(e.body.get(), static_cast<int>(1u << e.layer), static_cast<int>(m.matrix[e.layer]));
@@ -540,7 +698,7 @@ void PhysicsWorld::Add(Collider& c) {
     int slot = m.Claim();
     Entry& e = *m.entries[static_cast<std::size_t>(slot)];
     e.collider = &c;
-    if (!Impl::Configure(e, slot)) {
+    if (!m.Configure(e, slot)) {
         Log::Warning("Collider has no shape to collide with: " + c.gameObject()->Name());
         e = Entry{};
         m.freeSlots.push_back(slot);
@@ -549,6 +707,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.mWorld = this;
     c.mSlot = slot;
     e.bJoined = true;
+    m.Joined(static_cast<std::size_t>(slot));
     ++m.colliderCount;
     m.world.addRigidBody(e.body.get(), static_cast<int>(1u << e.layer), static_cast<int>(m.matrix[e.layer]));
     Place(m.world, e);
@@ -562,8 +721,9 @@ void PhysicsWorld::Remove(Collider& c) {
     int id = e.id;
     // The shape and body wait, out of Bullet's world, for the collider to come back:
     // building them again would allocate each time a pooled copy is reused.
-    Impl::TakeOut(m.world, e);
+    m.TakeOut(e);
     e.bJoined = false;
+    m.Left(static_cast<std::size_t>(c.mSlot));
     c.mWorld = nullptr;
     c.mParkedIn = this;
     --m.colliderCount;
@@ -599,8 +759,9 @@ void PhysicsWorld::Rebuild(Collider& c) {
     Impl& m = *mImpl;
     if (c.mWorld != this) return;
     Entry& e = m.EntryOf(c);
-    Impl::TakeOut(m.world, e);
-    if (!Impl::Configure(e, c.mSlot)) {
+    RefreshFrame();
+    m.TakeOut(e);
+    if (!m.Configure(e, c.mSlot)) {
         // The pairs of a collider that lost its shape end as if it left.
         Log::Warning("Collider has no shape to collide with: " + c.gameObject()->Name());
         e.body = std::make_unique<btRigidBody>(0.0f, nullptr, nullptr); // so Remove has one to take out
@@ -624,7 +785,13 @@ Bounds PhysicsWorld::ColliderBounds(const Collider& c) {
     SyncTransforms();
     const Entry& e = mImpl->EntryOf(c);
     btVector3 lo, hi;
-    e.shape->getAabb(e.body->getWorldTransform(), lo, hi);
+    if (!mImpl->Framed()) {
+        e.shape->getAabb(e.body->getWorldTransform(), lo, hi);
+    } else {
+        // The shape placed in the world, so the box is as tight as without a frame.
+        const Impl::Frame& f = mImpl->frame;
+        e.shape->getAabb(btTransform(ToBt(f.rotation), ToBt(f.position)) * e.body->getWorldTransform(), lo, hi);
+    }
     return {FromBt(lo), FromBt(hi)};
 }
 
@@ -632,35 +799,67 @@ Bounds PhysicsWorld::ColliderBounds(const Collider& c) {
 
 void PhysicsWorld::SyncTransforms() {
     Impl& m = *mImpl;
+    RefreshFrame();
     std::uint64_t transforms = Transform::ChangeCount();
     std::uint64_t layers = GameObject::LayerChangeCount();
-    if (transforms == m.syncedTransforms && layers == m.syncedLayers) return;
-    bool bLayers = layers != m.syncedLayers;
-    for (std::size_t slot = 0; slot < m.entries.size(); ++slot) {
-        Entry& e = *m.entries[slot];
-        if (!e.bJoined) continue;
-        if (bLayers && PhysicsLayers::Index(e.collider->gameObject()->Layer()) != e.layer) {
-            Rebuild(*e.collider);
-            continue;
+    if (transforms == m.syncedTransforms && layers == m.syncedLayers && m.poseSerial == m.syncedPose &&
+        m.spaceSerial == m.syncedSpace)
+        return;
+    if (layers != m.syncedLayers) {
+        // Rebuilding may take colliders out: over every slot, not the joined list.
+        for (std::size_t slot = 0; slot < m.entries.size(); ++slot) {
+            Entry& e = *m.entries[slot];
+            if (!e.bJoined) continue;
+            if (PhysicsLayers::Index(e.collider->gameObject()->Layer()) != e.layer) {
+                Rebuild(*e.collider);
+                continue;
+            }
+            SyncSlot(slot);
         }
-        SyncSlot(slot);
+    } else {
+        for (std::size_t slot : m.joinedSlots) {
+            // SyncSlot's common cases, settled without the call.
+            Entry& e = *m.entries[slot];
+            std::uint64_t stamp = e.transform->PoseStamp();
+            if (e.spaceSerial == m.spaceSerial) {
+                if (stamp == e.stamp && (e.bInFrame || e.poseSerial == m.poseSerial)) continue;
+                if (e.bInFrame && stamp == m.frame.moveStamp) {
+                    e.stamp = stamp;
+                    continue;
+                }
+            }
+            SyncSlot(slot);
+        }
     }
     m.syncedTransforms = transforms;
     m.syncedLayers = layers;
+    m.syncedPose = m.poseSerial;
+    m.syncedSpace = m.spaceSerial;
 }
 
 void PhysicsWorld::SyncSlot(std::size_t slot) {
     Impl& m = *mImpl;
     Entry& e = *m.entries[slot];
     if (!e.bJoined) return;
-    const Transform& t = e.collider->transform();
-    // Only colliders whose own or whose parents' transforms changed are worked out again.
+    const Transform& t = *e.transform;
+    // Only colliders whose own or whose parents' transforms changed are worked out again;
+    // one under the moving frame not for the frame's moves, one outside it also for them.
     std::uint64_t stamp = t.PoseStamp();
-    if (stamp == e.stamp) return;
+    if (e.spaceSerial == m.spaceSerial) {
+        if (stamp == e.stamp && (e.bInFrame || e.poseSerial == m.poseSerial)) return;
+        if (e.bInFrame && stamp == m.frame.moveStamp) {
+            e.stamp = stamp; // only MoveFrame's move lies above it since it was synced
+            return;
+        }
+    }
+    bool bOwnMove = stamp != e.stamp || e.spaceSerial != m.spaceSerial;
     e.stamp = stamp;
-    Vec3 position = t.Position();
-    Quat rotation = t.Rotation();
-    Vec3 scale = t.LossyScale();
+    e.poseSerial = m.poseSerial;
+    e.spaceSerial = m.spaceSerial;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    e.bInFrame = m.PoseOf(t, position, rotation, scale);
     bool bMoved = position != e.position || rotation != e.rotation;
     if (scale != e.scale) {
         e.scale = scale;
@@ -676,7 +875,7 @@ void PhysicsWorld::SyncSlot(std::size_t slot) {
     if (!bMoved) return;
     e.position = position;
     e.rotation = rotation;
-    Place(m.world, e);
+    Place(m.world, e, bOwnMove);
 }
 
 void PhysicsWorld::Step(float fixedDeltaSeconds) {
@@ -692,11 +891,11 @@ void PhysicsWorld::Step(float fixedDeltaSeconds) {
         Quat rotation = FromBt(pose.getRotation());
         Vec3 position = FromBt(pose.getOrigin()) - rotation * e.collider->Center().Scaled(e.scale);
         Transform& t = e.collider->transform();
-        t.SetPositionAndRotation(position, rotation);
+        t.SetPositionAndRotation(m.ToWorldPoint(position), m.ToWorldRotation(rotation));
         // Read back, so the next sync sees no difference and does not teleport the body.
-        e.position = t.Position();
-        e.rotation = t.Rotation();
-        e.stamp = t.PoseStamp();
+        Vec3 scale = e.scale;
+        m.ReadPose(e, t);
+        e.scale = scale;
     }
 
     // This step's touching pairs, in key order, against the last step's.
@@ -716,8 +915,8 @@ void PhysicsWorld::Step(float fixedDeltaSeconds) {
         Candidate c;
         c.pair.kind = e0->collider->IsTrigger() || e1->collider->IsTrigger() ? PairKind::Trigger : PairKind::Collision;
         c.distance = point.getDistance();
-        c.point = (FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB())) * 0.5f;
-        Vec3 towards0 = FromBt(point.m_normalWorldOnB); // Bullet's normal points from body 1 to body 0
+        c.point = m.ToWorldPoint((FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB())) * 0.5f);
+        Vec3 towards0 = m.ToWorldDirection(FromBt(point.m_normalWorldOnB)); // Bullet's normal points from body 1 to body 0
         bool bFirst = e0->id < e1->id;
         c.pair.idA = bFirst ? e0->id : e1->id;
         c.pair.idB = bFirst ? e1->id : e0->id;
@@ -791,6 +990,8 @@ void PhysicsWorld::DeliverEvents() {
 void PhysicsWorld::BeginShutdown() {
     mImpl->bShuttingDown = true;
     mImpl->events.clear();
+    mImpl->frame = {}; // the frame's scene goes away
+    mImpl->frameObject = nullptr;
 }
 
 // ---- queries ----
@@ -802,16 +1003,17 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     float length = direction.Length();
     if (length < 1e-12f || !(maxDistance > 0.0f)) return false;
     SyncTransforms();
+    const Impl& m = *mImpl;
     maxDistance = std::min(maxDistance, MAX_RAY_DISTANCE);
-    btVector3 from = ToBt(origin);
-    btVector3 to = ToBt(origin + direction / length * maxDistance);
+    btVector3 from = ToBt(m.ToFramePoint(origin));
+    btVector3 to = ToBt(m.ToFramePoint(origin + direction / length * maxDistance));
     MaskedRay ray(from, to, layerMask);
     mImpl->world.rayTest(from, to, ray);
     if (!ray.hasHit()) return false;
     Entry* e = mImpl->EntryOf(ray.m_collisionObject);
     if (!e) return false;
-    hit.point = FromBt(ray.m_hitPointWorld);
-    hit.normal = FromBt(ray.m_hitNormalWorld).Normalized();
+    hit.point = m.ToWorldPoint(FromBt(ray.m_hitPointWorld));
+    hit.normal = m.ToWorldDirection(FromBt(ray.m_hitNormalWorld)).Normalized();
     hit.distance = ray.m_closestHitFraction * maxDistance;
     hit.collider = e->collider;
     return true;
@@ -823,9 +1025,10 @@ bool PhysicsWorld::RaycastAmong(const Vec3& origin, const Vec3& direction, const
     float length = direction.Length();
     if (length < 1e-12f || !(maxDistance > 0.0f)) return false;
     Impl& m = *mImpl;
+    RefreshFrame();
     maxDistance = std::min(maxDistance, MAX_RAY_DISTANCE);
-    btVector3 from = ToBt(origin);
-    btVector3 to = ToBt(origin + direction / length * maxDistance);
+    btVector3 from = ToBt(m.ToFramePoint(origin));
+    btVector3 to = ToBt(m.ToFramePoint(origin + direction / length * maxDistance));
     const btTransform fromPose(btQuaternion::getIdentity(), from);
     const btTransform toPose(btQuaternion::getIdentity(), to);
     MaskedRay ray(from, to, layerMask);
@@ -849,8 +1052,8 @@ bool PhysicsWorld::RaycastAmong(const Vec3& origin, const Vec3& direction, const
     if (!ray.hasHit()) return false;
     Entry* e = m.EntryOf(ray.m_collisionObject);
     if (!e) return false;
-    hit.point = FromBt(ray.m_hitPointWorld);
-    hit.normal = FromBt(ray.m_hitNormalWorld).Normalized();
+    hit.point = m.ToWorldPoint(FromBt(ray.m_hitPointWorld));
+    hit.normal = m.ToWorldDirection(FromBt(ray.m_hitNormalWorld)).Normalized();
     hit.distance = ray.m_closestHitFraction * maxDistance;
     hit.collider = e->collider;
     return true;
@@ -879,6 +1082,52 @@ struct SphereOverlap final : btCollisionWorld::ContactResultCallback {
     std::uint32_t mMask;
     bool mbTriggers;
 };
+
+// The colliders whose tree boxes meet the sphere's, as Bullet's contactTest finds them,
+// settled without the contact maths where the answer is plain: a shape whose box lies
+// inside the sphere touches it, one whose box stays clear of it does not, and a mesh
+// with a corner inside the sphere touches it. Only the rest get the exact test.
+struct SphereCandidates final : btBroadphaseAabbCallback {
+    SphereCandidates(btCollisionWorld& world, btCollisionObject& probe, SphereOverlap& overlap, const btVector3& center,
+                     btScalar radius)
+        : mWorld(world), mProbe(probe), mOverlap(overlap), mCenter(center), mRadius(radius) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o == &mProbe || !mOverlap.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+        Entry* e = mOverlap.mWorld.EntryOf(o);
+        if (!e) return true;
+        btVector3 lo, hi;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+        btVector3 nearest = mCenter;
+        nearest.setMax(lo);
+        nearest.setMin(hi);
+        const btScalar clear = mRadius + CLEAR_MARGIN;
+        if ((nearest - mCenter).length2() > clear * clear) return true;
+        btVector3 farthest((mCenter - lo).absolute());
+        farthest.setMax((hi - mCenter).absolute());
+        const btScalar r2 = mRadius * mRadius;
+        if (farthest.length2() <= r2) return Take(*e);
+        if (e->mesh) {
+            const btTransform& pose = o->getWorldTransform();
+            const btVector3 scale = e->shape->getLocalScaling();
+            for (const Vec3& v : e->mesh->Vertices())
+                if ((pose * (ToBt(v) * scale) - mCenter).length2() < r2) return Take(*e);
+        }
+        mWorld.contactPairTest(&mProbe, o, mOverlap);
+        return true;
+    }
+    bool Take(Entry& e) {
+        mOverlap.mOut.push_back(e.collider);
+        return true;
+    }
+    // A box this near the sphere but outside it still gets the exact test (contact margins).
+    static constexpr btScalar CLEAR_MARGIN = 0.05f;
+    btCollisionWorld& mWorld;
+    btCollisionObject& mProbe;
+    SphereOverlap& mOverlap;
+    btVector3 mCenter;
+    btScalar mRadius;
+};
 } // namespace
 
 int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, std::uint32_t layerMask,
@@ -887,10 +1136,14 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Co
     SyncTransforms();
     Impl& m = *mImpl;
     m.probeShape.setUnscaledRadius(radius);
-    m.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    const btVector3 inFrame = ToBt(m.ToFramePoint(center));
+    m.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), inFrame));
     std::size_t first = out.size();
     SphereOverlap overlap(m, m.probe, out, layerMask, bIncludeTriggers);
-    m.world.contactTest(&m.probe, overlap);
+    btVector3 lo, hi;
+    m.probeShape.getAabb(m.probe.getWorldTransform(), lo, hi);
+    SphereCandidates candidates(m.world, m.probe, overlap, inFrame, radius);
+    m.broadphase.aabbTest(lo, hi, candidates);
     // Several points per collider come back, in Bullet's order: one each, by instance id.
     auto begin = out.begin() + static_cast<std::ptrdiff_t>(first);
     std::sort(begin, out.end(), [](const Collider* x, const Collider* y) { return x->InstanceID() < y->InstanceID(); });
@@ -907,24 +1160,24 @@ btRigidBody* PhysicsWorld::Impl::CarrierBody(const RigidBody& body) const {
 
 Vec3 PhysicsWorld::BodyVelocity(const RigidBody& body) const {
     btRigidBody* b = mImpl->CarrierBody(body);
-    return b ? FromBt(b->getLinearVelocity()) : body.mVelocity;
+    return b ? mImpl->ToWorldDirection(FromBt(b->getLinearVelocity())) : body.mVelocity;
 }
 
 Vec3 PhysicsWorld::BodyAngularVelocity(const RigidBody& body) const {
     btRigidBody* b = mImpl->CarrierBody(body);
-    return b ? FromBt(b->getAngularVelocity()) : body.mAngularVelocity;
+    return b ? mImpl->ToWorldDirection(FromBt(b->getAngularVelocity())) : body.mAngularVelocity;
 }
 
 void PhysicsWorld::SetBodyVelocity(RigidBody& body, const Vec3& velocity) {
     if (btRigidBody* b = mImpl->CarrierBody(body)) {
-        b->setLinearVelocity(ToBt(velocity) * b->getLinearFactor());
+        b->setLinearVelocity(ToBt(mImpl->ToFrameDirection(velocity)) * b->getLinearFactor());
         b->activate(true);
     }
 }
 
 void PhysicsWorld::SetBodyAngularVelocity(RigidBody& body, const Vec3& velocity) {
     if (btRigidBody* b = mImpl->CarrierBody(body)) {
-        b->setAngularVelocity(ToBt(velocity) * b->getAngularFactor());
+        b->setAngularVelocity(ToBt(mImpl->ToFrameDirection(velocity)) * b->getAngularFactor());
         b->activate(true);
     }
 }
@@ -933,7 +1186,7 @@ void PhysicsWorld::ApplyForce(RigidBody& body, const Vec3& amount, ForceMode mod
     btRigidBody* b = mImpl->CarrierBody(body);
     if (!b) return;
     b->activate(true);
-    btVector3 v = ToBt(amount);
+    btVector3 v = ToBt(mImpl->ToFrameDirection(amount));
     if (!bTorque) {
         switch (mode) {
         case ForceMode::Force: b->applyCentralForce(v); break;

@@ -17,6 +17,12 @@
 // same kind of body, so a pooled copy reused during a run allocates nothing.
 //
 // Queries sync moved colliders first, so an object placed by code this frame is hit.
+//
+// A moving frame (SetMovingFrame) is an object whose descendants' colliders are kept
+// in Bullet in its own space: moving it with MoveFrame changes nothing in Bullet for
+// them, so a scrolling world of many colliders costs no re-sync or re-filing. The
+// other colliders are kept relative to the frame and follow it. Everything the world
+// hands out (hits, bounds, contact points, velocities, gravity) is in world space.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +61,15 @@ public:
     // not affected: they take their own layer mask.
     void SetLayerCollision(std::string_view layerA, std::string_view layerB, bool bCollide);
     bool LayersCollide(std::string_view layerA, std::string_view layerB) const;
+
+    // ---- moving frame ----
+    // The object whose descendants stay still in Bullet while it moves; null for none.
+    // Its scale is taken as uniform; a frame that turns carries no spin into bodies.
+    void SetMovingFrame(GameObject* frame);
+    GameObject* MovingFrame() const;
+    // Puts the frame at this world pose. Colliders under it are not re-synced for the
+    // move (moving the frame's transform directly works too, but checks them all).
+    void MoveFrame(const Vec3& position, const Quat& rotation);
 
     // ---- stepping (Engine::Runtime calls these once per fixed step) ----
     void Step(float fixedDeltaSeconds);
@@ -102,6 +117,7 @@ private:
     Bounds ColliderBounds(const Collider& collider);
     // One joined collider brought up to its object's pose (and layer), as SyncTransforms does.
     void SyncSlot(std::size_t slot);
+    void RefreshFrame(); // notices a frame that moved, rescaled or went away
 
     // Rigid body access (the body is simulated on its carrier collider).
     Vec3 BodyVelocity(const RigidBody& body) const;

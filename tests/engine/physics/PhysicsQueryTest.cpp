@@ -335,3 +335,50 @@ TEST(PhysicsMesh, AMeshColliderWithoutTrianglesStaysOutOfTheWorld) {
     EXPECT_EQ(runtime->Physics().ColliderCount(), 0);
     EXPECT_EQ(empty->GetComponent<Engine::MeshCollider>()->World(), nullptr);
 }
+
+// The sphere query settles plain cases without contact maths: each case here sits on
+// one side or the other of those shortcuts and must be answered as an exact test would.
+TEST(PhysicsOverlap, SphereOverlapIsExactForBoxesInsideNearAndAroundTheSphereAndForMeshes) {
+    auto runtime = MakeRuntime();
+    // A slope rising 1 m per metre along +x over x in [-5, 5], scaled 2x along z, at x = 20.
+    auto slope = std::make_shared<Engine::TriangleMesh>(
+        std::vector<Vec3>{{-5, -5, -5}, {5, 5, -5}, {5, 5, 5}, {-5, -5, 5}}, std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2});
+    GameObject* hill = runtime->GetScene().CreateGameObject("Hill");
+    hill->GetTransform().SetPosition({20, 0, 0});
+    hill->GetTransform().SetLocalScale({1, 1, 2});
+    hill->AddComponent<Engine::MeshCollider>()->SetMesh(slope);
+    MakeBox(*runtime, "Small", {0, 0, 0}, {1, 1, 1});
+    // Turned 45 degrees about y: its tree box reaches corners the box itself does not.
+    GameObject* turned = MakeBox(*runtime, "Turned", {0, 0, 10}, {2, 2, 2});
+    turned->GetTransform().SetRotation(Engine::Quat::Euler({0, 45, 0}));
+    runtime->RunFrame();
+    const float diagonal = std::sqrt(2.0f); // the turned box's half reach along x
+
+    struct Case {
+        const char* name;
+        Vec3 center;
+        float radius;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"a big sphere holding the small box whole", {0, 0, 0}, 3.0f, {"Small"}},
+        {"just touching the small box's face", {0, 0, 1.45f}, 1.0f, {"Small"}},
+        {"just short of the small box's face", {0, 0, 1.55f}, 1.0f, {}},
+        {"near the small box's corner, clear of it", {1.2f, 1.2f, 1.2f}, 1.15f, {}},
+        {"inside the turned box's tree box but clear of the box",
+         {diagonal * 0.5f + 0.55f, 0, 10 + diagonal * 0.5f + 0.55f}, 0.3f, {}},
+        {"touching the turned box's corner", {diagonal + 0.2f, 0, 10}, 0.3f, {"Turned"}},
+        {"a slope corner inside the sphere", {25, 5, 10}, 0.5f, {"Hill"}},
+        {"on the slope's face away from its corners", {20, 0, 0}, 0.5f, {"Hill"}},
+        {"over the slope's low side, inside its box but above the face", {16, 4, 0}, 1.0f, {}},
+        {"everything at once", {10, 0, 5}, 40.0f, {"Hill", "Small", "Turned"}},
+    };
+    std::vector<Engine::Collider*> found;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        found.clear();
+        runtime->Physics().OverlapSphere(c.center, c.radius, found);
+        std::vector<std::string> names;
+        for (Engine::Collider* collider : found) names.push_back(collider->gameObject()->Name());
+        EXPECT_EQ(names, c.expected);
+    }
+}
