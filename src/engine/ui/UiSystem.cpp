@@ -25,9 +25,10 @@ UiRect Intersect(const UiRect& a, const UiRect& b) {
 bool Contains(const UiRect& r, Vec2 p) { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.w && p.y < r.y + r.h; }
 } // namespace
 
-// One walk serves drawing (list set) and ray casts (list null).
+// One walk serves drawing (list set), ray casts (bRaycast) and the focus scan (focus set).
 struct UiSystem::WalkState {
     UiDrawList* list = nullptr;
+    bool bRaycast = false;
     Vec2 point;
     GameObject* hit = nullptr; // the last (topmost) graphic under point so far
     int hitScreen = -1;        // the screen hit is on
@@ -35,8 +36,9 @@ struct UiSystem::WalkState {
     GameObject* near = nullptr; // the usable widget whose touch size holds point, nearest its rect
     float nearDistance = 0;    // pixels from point to near's drawn rect
     int nearScreen = -1;
-    UiFocusNavigator* focus = nullptr; // set while drawing: gets the navigable widgets
+    UiFocusNavigator* focus = nullptr; // gets the navigable widgets
     int screen = 0;            // counts root canvas children in drawing order
+    int clips = 0;             // clip rectangles so far, numbered as the draw list numbers them
 };
 
 UiSystem::UiSystem() : mEvents(*this) { sCurrent = this; }
@@ -60,18 +62,20 @@ void UiSystem::Walk(GameObject& object, const UiNodeFrame& frame, WalkState& sta
             if (rect.w > 0 && rect.h > 0) state.focus->AddCandidate(*selectable, frame.PixelRect(), state.screen, clip);
         }
     }
-    for (const auto& c : object.Components()) {
-        auto* graphic = dynamic_cast<UiGraphic*>(c.get());
-        if (!graphic || !graphic->IsActiveAndEnabled()) continue;
-        if (state.list) {
-            graphic->Fill(*state.list, frame, clip);
-        } else if (graphic->IsRaycastTarget() && Contains(frame.PixelRect(), state.point) &&
-                   (!clipRect || Contains(*clipRect, state.point))) {
-            state.hit = &object;
-            state.hitScreen = state.screen;
+    if (state.list || state.bRaycast) {
+        for (const auto& c : object.Components()) {
+            auto* graphic = dynamic_cast<UiGraphic*>(c.get());
+            if (!graphic || !graphic->IsActiveAndEnabled()) continue;
+            if (state.list) {
+                graphic->Fill(*state.list, frame, clip);
+            } else if (graphic->IsRaycastTarget() && Contains(frame.PixelRect(), state.point) &&
+                       (!clipRect || Contains(*clipRect, state.point))) {
+                state.hit = &object;
+                state.hitScreen = state.screen;
+            }
         }
     }
-    if (!state.list && state.minTouch > 0 && (!clipRect || Contains(*clipRect, state.point))) {
+    if (state.bRaycast && state.minTouch > 0 && (!clipRect || Contains(*clipRect, state.point))) {
         if (auto* selectable = object.GetComponent<UiSelectable>(); selectable && selectable->IsUsable()) {
             const UiRect r = frame.PixelRect();
             const float growX = std::max(0.0f, state.minTouch - r.w) / 2, growY = std::max(0.0f, state.minTouch - r.h) / 2;
@@ -97,7 +101,9 @@ void UiSystem::Walk(GameObject& object, const UiNodeFrame& frame, WalkState& sta
     if ((scroll && scroll->IsActiveAndEnabled()) || (mask && mask->IsActiveAndEnabled())) {
         childClipRect = clipRect ? Intersect(*clipRect, frame.PixelRect()) : frame.PixelRect();
         childClip = &childClipRect;
-        if (state.list) childClipIndex = state.list->AddClip(childClipRect);
+        // The list starts empty, so the focus scan without one numbers the clips alike.
+        childClipIndex = state.clips++;
+        if (state.list) state.list->AddClip(childClipRect);
     }
     for (GameObject* child : object.Children()) {
         const RectTransform* rt = child->GetComponent<RectTransform>();
@@ -125,7 +131,6 @@ void UiSystem::BuildFrame(UiDrawList& list) {
 void UiSystem::UpdateFocus() {
     Canvas::SortActive();
     WalkState state;
-    state.point = {-1e30f, -1e30f}; // hits nothing
     state.focus = &mFocus;
     mFocus.BeginScan();
     for (Canvas* canvas : Canvas::Active()) {
@@ -136,9 +141,23 @@ void UiSystem::UpdateFocus() {
     mFocus.EndScan();
 }
 
+void UiSystem::FillDrawList(UiDrawList& list) {
+    list.Clear();
+    Canvas::SortActive();
+    WalkState state;
+    state.list = &list;
+    for (Canvas* canvas : Canvas::Active()) {
+        if (!canvas->IsRootCanvas()) continue;
+        ++state.screen;
+        Walk(*canvas->gameObject(), canvas->RootFrame(), state, -1, nullptr, 0);
+    }
+    mFocus.FillRing(list);
+}
+
 GameObject* UiSystem::Raycast(Vec2 pixel) {
     Canvas::SortActive();
     WalkState state;
+    state.bRaycast = true;
     state.point = pixel;
     state.minTouch = mMinTouchPixels;
     for (Canvas* canvas : Canvas::Active()) {
