@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -23,6 +25,25 @@ UiRect Intersect(const UiRect& a, const UiRect& b) {
 }
 
 bool Contains(const UiRect& r, Vec2 p) { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.w && p.y < r.y + r.h; }
+
+// What the walk looks for in a component.
+enum : unsigned { ROLE_GRAPHIC = 1, ROLE_SELECTABLE = 2, ROLE_GRID = 4, ROLE_SCROLL = 8, ROLE_MASK = 16 };
+
+// A dynamic_cast's answer depends on the component's type alone, so each type is
+// asked once and the walk, which visits every widget every frame, looks it up.
+unsigned RolesOf(const Component& component) {
+    static std::unordered_map<const std::type_info*, unsigned> sRoles(128);
+    const std::type_info* type = &typeid(component);
+    if (auto it = sRoles.find(type); it != sRoles.end()) return it->second;
+    unsigned roles = 0;
+    if (dynamic_cast<const UiGraphic*>(&component)) roles |= ROLE_GRAPHIC;
+    if (dynamic_cast<const UiSelectable*>(&component)) roles |= ROLE_SELECTABLE;
+    if (dynamic_cast<const UiGridLayout*>(&component)) roles |= ROLE_GRID;
+    if (dynamic_cast<const UiScrollRect*>(&component)) roles |= ROLE_SCROLL;
+    if (dynamic_cast<const UiRectMask*>(&component)) roles |= ROLE_MASK;
+    sRoles.emplace(type, roles);
+    return roles;
+}
 } // namespace
 
 // One walk serves drawing (list set), ray casts (bRaycast) and the focus scan (focus set).
@@ -52,20 +73,34 @@ UiSystem* UiSystem::Current() { return sCurrent; }
 void UiSystem::Walk(GameObject& object, const UiNodeFrame& frame, WalkState& state, int clip, const UiRect* clipRect,
                     int depth) {
     if (!object.ActiveInHierarchy()) return;
-    if (auto* grid = object.GetComponent<UiGridLayout>(); grid && grid->IsActiveAndEnabled()) grid->Arrange(frame.rect);
+    // The first component of each kind, as GetComponent would find it.
+    UiGridLayout* grid = nullptr;
+    UiSelectable* selectable = nullptr;
+    UiScrollRect* scroll = nullptr;
+    UiRectMask* mask = nullptr;
+    unsigned roles = 0;
+    for (const auto& c : object.Components()) {
+        const unsigned r = RolesOf(*c);
+        roles |= r;
+        if ((r & ROLE_GRID) && !grid) grid = static_cast<UiGridLayout*>(c.get());
+        if ((r & ROLE_SELECTABLE) && !selectable) selectable = static_cast<UiSelectable*>(c.get());
+        if ((r & ROLE_SCROLL) && !scroll) scroll = static_cast<UiScrollRect*>(c.get());
+        if ((r & ROLE_MASK) && !mask) mask = static_cast<UiRectMask*>(c.get());
+    }
+    if (grid && grid->IsActiveAndEnabled()) grid->Arrange(frame.rect);
 
     if (state.focus) {
-        if (auto* selectable = object.GetComponent<UiSelectable>();
-            selectable && selectable->IsUsable() && selectable->IsNavigable()) {
+        if (selectable && selectable->IsUsable() && selectable->IsNavigable()) {
             UiRect rect = frame.PixelRect();
             if (clipRect) rect = Intersect(rect, *clipRect);
             if (rect.w > 0 && rect.h > 0) state.focus->AddCandidate(*selectable, frame.PixelRect(), state.screen, clip);
         }
     }
-    if (state.list || state.bRaycast) {
+    if ((state.list || state.bRaycast) && (roles & ROLE_GRAPHIC)) {
         for (const auto& c : object.Components()) {
-            auto* graphic = dynamic_cast<UiGraphic*>(c.get());
-            if (!graphic || !graphic->IsActiveAndEnabled()) continue;
+            if (!(RolesOf(*c) & ROLE_GRAPHIC)) continue;
+            auto* graphic = static_cast<UiGraphic*>(c.get());
+            if (!graphic->IsActiveAndEnabled()) continue;
             if (state.list) {
                 graphic->Fill(*state.list, frame, clip);
             } else if (graphic->IsRaycastTarget() && Contains(frame.PixelRect(), state.point) &&
@@ -76,7 +111,7 @@ void UiSystem::Walk(GameObject& object, const UiNodeFrame& frame, WalkState& sta
         }
     }
     if (state.bRaycast && state.minTouch > 0 && (!clipRect || Contains(*clipRect, state.point))) {
-        if (auto* selectable = object.GetComponent<UiSelectable>(); selectable && selectable->IsUsable()) {
+        if (selectable && selectable->IsUsable()) {
             const UiRect r = frame.PixelRect();
             const float growX = std::max(0.0f, state.minTouch - r.w) / 2, growY = std::max(0.0f, state.minTouch - r.h) / 2;
             const UiRect touch{r.x - growX, r.y - growY, r.w + 2 * growX, r.h + 2 * growY};
@@ -96,8 +131,6 @@ void UiSystem::Walk(GameObject& object, const UiNodeFrame& frame, WalkState& sta
     UiRect childClipRect;
     const UiRect* childClip = clipRect;
     int childClipIndex = clip;
-    auto* scroll = object.GetComponent<UiScrollRect>();
-    auto* mask = object.GetComponent<UiRectMask>();
     if ((scroll && scroll->IsActiveAndEnabled()) || (mask && mask->IsActiveAndEnabled())) {
         childClipRect = clipRect ? Intersect(*clipRect, frame.PixelRect()) : frame.PixelRect();
         childClip = &childClipRect;
