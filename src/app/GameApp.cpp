@@ -65,6 +65,10 @@ constexpr double HEADLESS_FRAME_SECONDS = 1.0 / 60.0;
 constexpr int64_t SCRIPT_FRAME_LIMIT = 1'000'000; // a script that never ends stops here
 constexpr double RIDING_SETTLE_SECONDS = 1.0;       // the first second of a run is its start, not a steady ride
 
+// As near the launch as our code gets (static start-up, before main): --stats'
+// real-time factor counts the whole process, start-up included.
+const std::chrono::steady_clock::time_point LAUNCH_TIME = std::chrono::steady_clock::now();
+
 // Frame statistics for --stats: the game logic's time and the whole frame's
 // (drawing and swap included, the cap's sleep not), allocations per frame, and
 // how many cores the process kept busy.
@@ -76,6 +80,7 @@ struct RunStats {
     std::vector<uint8_t> ridingFrames;     // 1: the rider was on the course, unpaused, the whole frame
     double ridingSeconds = 0.0;            // real seconds in Game (pauses kept) since the run began
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double gameSeconds = 0; // unscaled game time the frames covered
 
     void Reserve(size_t frames) {
         logicMs.reserve(frames);
@@ -155,6 +160,8 @@ struct RunStats {
         doc["raycasts_per_frame"] =
             steadyFrames ? static_cast<float>(static_cast<double>(raycasts) / static_cast<double>(steadyFrames)) : 0.0f;
         doc["raycasts_max"] = static_cast<int64_t>(raycastsMax);
+        const double sinceLaunch = std::chrono::duration<double>(std::chrono::steady_clock::now() - LAUNCH_TIME).count();
+        doc["realtime_factor"] = static_cast<float>(sinceLaunch > 0.0 ? gameSeconds / sinceLaunch : 0.0);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << Engine::JsonReader::Dump(doc, 2) << "\n";
         return static_cast<bool>(out);
@@ -184,14 +191,23 @@ public:
             if (entry()) mEntry = {};
         };
     }
-    // Headless, nothing is drawn, so the scene is collected only when a screenshot
-    // asks for the frame (DrawFrame); the UI list is still built, as in a window.
+    // Headless, nothing is drawn, so the scene and the UI list are collected only
+    // when a screenshot asks for the frame (DrawFrame); the focus still follows
+    // the layout every frame, as in a window.
     void Present() override {
+        if (!mWindow) {
+            mUi.UpdateFocus();
+            mbDrawListStale = true;
+            return;
+        }
         mUi.BuildFrame(mDrawList);
-        if (mWindow) mWindow->Present(&mRuntime.GetScene());
+        mWindow->Present(&mRuntime.GetScene());
     }
     void DrawFrame() {
-        if (!mWindow) mRenderer.Render(&mRuntime.GetScene(), mWidth, mHeight);
+        if (mWindow) return;
+        if (mbDrawListStale) mUi.FillDrawList(mDrawList);
+        mbDrawListStale = false;
+        mRenderer.Render(&mRuntime.GetScene(), mWidth, mHeight);
     }
     bool IsHeadless() const override { return mWindow == nullptr; }
     bool CaptureFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) override {
@@ -209,6 +225,7 @@ private:
     Engine::UiDrawList& mDrawList;
     int mWidth;  // drawable pixels
     int mHeight;
+    bool mbDrawListStale = false; // headless: a frame was presented since the UI list was filled
 };
 
 // Runs its action when the scope ends, however it ends.
@@ -473,6 +490,7 @@ int GameApp::Run(const CommandLine& options) {
     if (script && !script->Finished() && frame >= frameLimit && !options.frames)
         Engine::Log::Error("script: did not finish within the frame limit");
 
+    stats.gameSeconds = runtime.Clock().UnscaledTime();
     runtime.Shutdown();
     prefs.Save();
 

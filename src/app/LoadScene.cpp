@@ -55,6 +55,14 @@ void LoadScene::Start() {
         mWork.insert(mWork.end(), found.begin(), found.end());
     }
     for (const std::string& clip : mPreloadClips) mWork.push_back("c:" + clip);
+    // The sounds, the menu's long bed above all, are the slowest: started first.
+    for (const std::string& clip : mPreloadClips)
+        if (clip.starts_with("synth:")) Engine::AudioSource::MakeClipAhead(clip);
+    // Parsed on workers meanwhile; each frame below still takes one item, so the bar moves as before.
+    std::vector<std::string> templates;
+    for (const std::string& item : mWork)
+        if (item.starts_with("t:")) templates.push_back(item.substr(2));
+    Engine::Resources::LoadTemplatesAhead(templates);
     StartRoutine(Load());
 }
 

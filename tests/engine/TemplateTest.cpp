@@ -129,6 +129,70 @@ TEST_F(TemplateLoad, FailuresAreLoggedAndGiveNull) {
     EXPECT_EQ(mScene.ObjectCount(), 0);
 }
 
+TEST_F(TemplateLoad, TemplatesReadAheadOnWorkersGiveWhatALoadGivesWithItsMessages) {
+    struct Case {
+        const char* name;
+        const char* path;
+        bool bFound;
+    };
+    const Case cases[] = {
+        {"a template", "_test/Sled", true},
+        {"a big one", "_characters/Rarov", true},
+        {"missing file", "_test/Nope", false},
+        {"not JSON", "_test/Broken", false},
+        {"escaping the root", "../CMakeLists", false},
+    };
+    auto lines = [](const Engine::LogCapture& capture) {
+        std::vector<std::string> out;
+        for (const Engine::LogCapture::Line& line : capture.Lines()) out.push_back(line.text);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Resources::ClearCache();
+        std::shared_ptr<const Json> loaded;
+        std::vector<std::string> direct;
+        {
+            Engine::LogCapture capture;
+            loaded = Resources::LoadTemplate(c.path);
+            direct = lines(capture);
+        }
+        ASSERT_EQ(loaded != nullptr, c.bFound);
+
+        Resources::ClearCache();
+        Engine::LogCapture ahead;
+        Resources::LoadTemplatesAhead({c.path, c.path});
+        EXPECT_TRUE(ahead.Lines().empty()) << "messages wait for the load that asks";
+        std::shared_ptr<const Json> taken = Resources::LoadTemplate(c.path);
+        ASSERT_EQ(taken != nullptr, c.bFound);
+        if (c.bFound) {
+            EXPECT_EQ(*taken, *loaded);
+            EXPECT_EQ(Resources::LoadTemplate(c.path), taken) << "cached once taken";
+        }
+        EXPECT_EQ(lines(ahead), direct);
+    }
+}
+
+TEST_F(TemplateLoad, TemplatesReadAheadAndDroppedUnreadAreLoadedAsUsual) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 40; ++i) paths.push_back(i % 2 ? "_characters/Flip" : "_characters/Nubbin");
+    paths.push_back("_test/Sled");
+    Resources::ClearCache();
+    std::shared_ptr<const Json> expected = Resources::LoadTemplate("_test/Sled");
+    for (bool bDropByNewRoot : {false, true}) {
+        SCOPED_TRACE(bDropByNewRoot ? "new root" : "cache cleared");
+        Resources::ClearCache();
+        Resources::LoadTemplatesAhead(paths);
+        if (bDropByNewRoot) Resources::SetRoot(FROSTRUN_ASSET_DIR);
+        else Resources::ClearCache();
+        Engine::LogCapture capture;
+        std::shared_ptr<const Json> sled = Resources::LoadTemplate("_test/Sled");
+        ASSERT_NE(sled, nullptr);
+        EXPECT_EQ(*sled, *expected);
+        EXPECT_TRUE(capture.Lines().empty());
+    }
+}
+
 TEST(ResourcePaths, OnlyRelativePathsInsideTheRoot) {
     struct Case {
         const char* path;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <cstdio>
@@ -191,6 +192,27 @@ TEST_F(HeadlessRun, StatsCountTheRidersGroundRays) {
     // Laying a piece snaps its objects against the piece itself, so even the frame that
     // lays the whole course at the start casts no more world rays than the rider does.
     EXPECT_LE(Engine::JsonReader::GetInt(*stats.value, "raycasts_max", -1), 3) << folder.ReadRaw("stats.json");
+}
+
+TEST_F(HeadlessRun, StatsRealTimeFactorCountsTheWholeProcess) {
+    // 300 frames of 1/20 s: 15 s of game time, whatever the machine.
+    const auto before = std::chrono::steady_clock::now();
+    RunResult r = Run("frames 300\n", "--fixed-dt 0.05 --stats " + Quote(folder / "stats.json"));
+    const double outside = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto stats = Engine::JsonReader::Parse(folder.ReadRaw("stats.json"), Engine::JsonEscapes::Decode);
+    ASSERT_TRUE(stats.value) << folder.ReadRaw("stats.json");
+    const int64_t frames = Engine::JsonReader::GetInt(*stats.value, "frames", -1);
+    const double gameSeconds = 0.05 * static_cast<double>(frames);
+    const double factor = Engine::JsonReader::GetFloat(*stats.value, "realtime_factor", -1);
+    const double frameP50 = Engine::JsonReader::GetFloat(*stats.value, "frame_ms_p50", -1) / 1000.0;
+    ASSERT_GE(frames, 300);
+    // The process lived no longer than the test waited for it...
+    EXPECT_GE(factor * 1.001, gameSeconds / outside) << folder.ReadRaw("stats.json");
+    // ...and at least as long as its frames took: half of them at or above the median.
+    ASSERT_GT(frameP50, 0.0);
+    EXPECT_LE(factor, gameSeconds / (0.5 * static_cast<double>(frames) * frameP50) * 1.001)
+        << folder.ReadRaw("stats.json");
 }
 
 TEST(HeadlessFlags, BadFlagsExitWithUsage) {

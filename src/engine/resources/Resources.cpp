@@ -1,9 +1,16 @@
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
+#include <system_error>
+#include <thread>
+#include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -12,9 +19,78 @@
 namespace Engine {
 
 namespace {
+
+std::optional<std::string> ReadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Templates read and parsed on worker threads. Each worker takes the next file
+// until none is left or the batch is dropped; a document the worker could not
+// make (missing, not a JSON object) comes back null and LoadTemplate does it
+// again on the main thread, where it logs as it always did.
+class TemplateBatch {
+public:
+    using Document = std::shared_ptr<const Json>;
+
+    // Futures for the files, in order; none when no worker thread could start.
+    std::vector<std::future<Document>> Start(std::vector<std::string> files) {
+        mFiles = std::move(files);
+        mPromises.resize(mFiles.size());
+        std::vector<std::future<Document>> futures;
+        for (auto& promise : mPromises) futures.push_back(promise.get_future());
+        // Leave a core to the main thread; a few workers are enough for a hundred files.
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        const unsigned workers = std::min(3u, cores - 1);
+        for (unsigned i = 0; i < workers; ++i) {
+            try {
+                mWorkers.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        if (mWorkers.empty()) futures.clear();
+        return futures;
+    }
+    // Stops the workers after the file each is on; the futures left report a broken promise.
+    ~TemplateBatch() {
+        mbStop = true;
+        for (std::thread& worker : mWorkers) worker.join();
+    }
+
+private:
+    void Work() {
+        AllocationCounter::IgnoreThisThread();
+        for (std::size_t i = mNext++; i < mFiles.size() && !mbStop; i = mNext++) {
+            Document document;
+            if (std::optional<std::string> text = ReadFile(mFiles[i])) {
+                JsonParseResult parsed = JsonReader::Parse(*text, JsonEscapes::AsWritten);
+                if (parsed.value && parsed.value->is_object()) document = std::make_shared<const Json>(std::move(*parsed.value));
+            }
+            mPromises[i].set_value(std::move(document));
+        }
+    }
+
+    std::vector<std::string> mFiles; // whole file paths
+    std::vector<std::promise<Document>> mPromises;
+    std::atomic<std::size_t> mNext{0};
+    std::atomic<bool> mbStop{false};
+    std::vector<std::thread> mWorkers;
+};
+
 struct ResourceState {
     std::string root = FROSTRUN_ASSET_DIR;
     std::map<std::string, std::shared_ptr<const Json>, std::less<>> templates;
+    std::map<std::string, std::future<std::shared_ptr<const Json>>, std::less<>> ahead; // being read on workers
+    std::vector<std::unique_ptr<TemplateBatch>> batches; // last: stopped before the futures go
+
+    void DropAhead() {
+        batches.clear();
+        ahead.clear();
+    }
 };
 
 ResourceState& State() {
@@ -29,6 +105,7 @@ std::string_view LastPiece(std::string_view path) {
 } // namespace
 
 void Resources::SetRoot(std::string_view path) {
+    State().DropAhead();
     State().root = path;
     State().templates.clear();
 }
@@ -53,19 +130,47 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
         Log::Error("Resources refused path " + std::string(path));
         return std::nullopt;
     }
-    std::ifstream in(State().root + "/" + std::string(path), std::ios::binary);
-    if (!in) {
-        Log::Error("Resources could not read " + std::string(path));
-        return std::nullopt;
+    std::optional<std::string> text = ReadFile(State().root + "/" + std::string(path));
+    if (!text) Log::Error("Resources could not read " + std::string(path));
+    return text;
+}
+
+void Resources::LoadTemplatesAhead(const std::vector<std::string>& paths) {
+    ResourceState& s = State();
+    std::vector<std::string> queued, files;
+    for (const std::string& path : paths) {
+        const std::string file = "resources/" + path + ".json";
+        if (!IsSafePath(file) || s.templates.contains(path) || s.ahead.contains(path) ||
+            std::find(queued.begin(), queued.end(), path) != queued.end())
+            continue; // refused paths are logged by LoadTemplate, as before
+        queued.push_back(path);
+        files.push_back(s.root + "/" + file);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    if (queued.empty()) return;
+    auto batch = std::make_unique<TemplateBatch>();
+    std::vector<std::future<TemplateBatch::Document>> futures = batch->Start(std::move(files));
+    if (futures.empty()) return; // no worker: LoadTemplate reads them itself
+    for (std::size_t i = 0; i < queued.size(); ++i) s.ahead.emplace(std::move(queued[i]), std::move(futures[i]));
+    s.batches.push_back(std::move(batch));
 }
 
 std::shared_ptr<const Json> Resources::LoadTemplate(std::string_view path) {
     ResourceState& s = State();
     if (auto it = s.templates.find(path); it != s.templates.end()) return it->second;
+    if (auto it = s.ahead.find(path); it != s.ahead.end()) {
+        std::future<std::shared_ptr<const Json>> making = std::move(it->second);
+        s.ahead.erase(it);
+        std::shared_ptr<const Json> document;
+        try {
+            document = making.get();
+        } catch (const std::future_error&) {
+            // Its batch was dropped before the file was read: read it here.
+        }
+        if (document) {
+            s.templates.emplace(std::string(path), document);
+            return document;
+        }
+    }
     std::optional<std::string> text = LoadText("resources/" + std::string(path) + ".json");
     if (!text) {
         Log::Error("Template not found: " + std::string(path));
@@ -101,6 +206,9 @@ GameObject* Resources::Instantiate(const GameObject& original, GameObject* paren
     return Template::Clone(original, parent);
 }
 
-void Resources::ClearCache() { State().templates.clear(); }
+void Resources::ClearCache() {
+    State().DropAhead();
+    State().templates.clear();
+}
 
 } // namespace Engine

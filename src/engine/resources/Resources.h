@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/resources/Json.h"
 
@@ -28,6 +29,11 @@ public:
     // "_ui/ModalDialog" -> the parsed assets/resources/_ui/ModalDialog.json, loaded once
     // and cached. Null (logged) when missing or not JSON.
     static std::shared_ptr<const Json> LoadTemplate(std::string_view path);
+    // Starts reading and parsing these templates on worker threads (a loading screen's
+    // list); LoadTemplate then takes each as it is asked for, waiting when it is not
+    // done yet. Cached and already started paths are skipped. What a worker could not
+    // read or parse LoadTemplate does again itself, with its usual messages.
+    static void LoadTemplatesAhead(const std::vector<std::string>& paths);
 
     // A copy of the template named "<last path piece>(Clone)", under parent (or a root of
     // parent's scene; with no parent, of Scene::Current()). Null (logged) on failure.

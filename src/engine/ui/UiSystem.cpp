@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -23,11 +25,31 @@ UiRect Intersect(const UiRect& a, const UiRect& b) {
 }
 
 bool Contains(const UiRect& r, Vec2 p) { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.w && p.y < r.y + r.h; }
+
+// What the walk looks for in a component.
+enum : unsigned { ROLE_GRAPHIC = 1, ROLE_SELECTABLE = 2, ROLE_GRID = 4, ROLE_SCROLL = 8, ROLE_MASK = 16 };
+
+// A dynamic_cast's answer depends on the component's type alone, so each type is
+// asked once and the walk, which visits every widget every frame, looks it up.
+unsigned RolesOf(const Component& component) {
+    static std::unordered_map<const std::type_info*, unsigned> sRoles(128);
+    const std::type_info* type = &typeid(component);
+    if (auto it = sRoles.find(type); it != sRoles.end()) return it->second;
+    unsigned roles = 0;
+    if (dynamic_cast<const UiGraphic*>(&component)) roles |= ROLE_GRAPHIC;
+    if (dynamic_cast<const UiSelectable*>(&component)) roles |= ROLE_SELECTABLE;
+    if (dynamic_cast<const UiGridLayout*>(&component)) roles |= ROLE_GRID;
+    if (dynamic_cast<const UiScrollRect*>(&component)) roles |= ROLE_SCROLL;
+    if (dynamic_cast<const UiRectMask*>(&component)) roles |= ROLE_MASK;
+    sRoles.emplace(type, roles);
+    return roles;
+}
 } // namespace
 
-// One walk serves drawing (list set) and ray casts (list null).
+// One walk serves drawing (list set), ray casts (bRaycast) and the focus scan (focus set).
 struct UiSystem::WalkState {
     UiDrawList* list = nullptr;
+    bool bRaycast = false;
     Vec2 point;
     GameObject* hit = nullptr; // the last (topmost) graphic under point so far
     int hitScreen = -1;        // the screen hit is on
@@ -35,8 +57,9 @@ struct UiSystem::WalkState {
     GameObject* near = nullptr; // the usable widget whose touch size holds point, nearest its rect
     float nearDistance = 0;    // pixels from point to near's drawn rect
     int nearScreen = -1;
-    UiFocusNavigator* focus = nullptr; // set while drawing: gets the navigable widgets
+    UiFocusNavigator* focus = nullptr; // gets the navigable widgets
     int screen = 0;            // counts root canvas children in drawing order
+    int clips = 0;             // clip rectangles so far, numbered as the draw list numbers them
 };
 
 UiSystem::UiSystem() : mEvents(*this) { sCurrent = this; }
@@ -50,29 +73,45 @@ UiSystem* UiSystem::Current() { return sCurrent; }
 void UiSystem::Walk(GameObject& object, const UiNodeFrame& frame, WalkState& state, int clip, const UiRect* clipRect,
                     int depth) {
     if (!object.ActiveInHierarchy()) return;
-    if (auto* grid = object.GetComponent<UiGridLayout>(); grid && grid->IsActiveAndEnabled()) grid->Arrange(frame.rect);
+    // The first component of each kind, as GetComponent would find it.
+    UiGridLayout* grid = nullptr;
+    UiSelectable* selectable = nullptr;
+    UiScrollRect* scroll = nullptr;
+    UiRectMask* mask = nullptr;
+    unsigned roles = 0;
+    for (const auto& c : object.Components()) {
+        const unsigned r = RolesOf(*c);
+        roles |= r;
+        if ((r & ROLE_GRID) && !grid) grid = static_cast<UiGridLayout*>(c.get());
+        if ((r & ROLE_SELECTABLE) && !selectable) selectable = static_cast<UiSelectable*>(c.get());
+        if ((r & ROLE_SCROLL) && !scroll) scroll = static_cast<UiScrollRect*>(c.get());
+        if ((r & ROLE_MASK) && !mask) mask = static_cast<UiRectMask*>(c.get());
+    }
+    if (grid && grid->IsActiveAndEnabled()) grid->Arrange(frame.rect);
 
     if (state.focus) {
-        if (auto* selectable = object.GetComponent<UiSelectable>();
-            selectable && selectable->IsUsable() && selectable->IsNavigable()) {
+        if (selectable && selectable->IsUsable() && selectable->IsNavigable()) {
             UiRect rect = frame.PixelRect();
             if (clipRect) rect = Intersect(rect, *clipRect);
             if (rect.w > 0 && rect.h > 0) state.focus->AddCandidate(*selectable, frame.PixelRect(), state.screen, clip);
         }
     }
-    for (const auto& c : object.Components()) {
-        auto* graphic = dynamic_cast<UiGraphic*>(c.get());
-        if (!graphic || !graphic->IsActiveAndEnabled()) continue;
-        if (state.list) {
-            graphic->Fill(*state.list, frame, clip);
-        } else if (graphic->IsRaycastTarget() && Contains(frame.PixelRect(), state.point) &&
-                   (!clipRect || Contains(*clipRect, state.point))) {
-            state.hit = &object;
-            state.hitScreen = state.screen;
+    if ((state.list || state.bRaycast) && (roles & ROLE_GRAPHIC)) {
+        for (const auto& c : object.Components()) {
+            if (!(RolesOf(*c) & ROLE_GRAPHIC)) continue;
+            auto* graphic = static_cast<UiGraphic*>(c.get());
+            if (!graphic->IsActiveAndEnabled()) continue;
+            if (state.list) {
+                graphic->Fill(*state.list, frame, clip);
+            } else if (graphic->IsRaycastTarget() && Contains(frame.PixelRect(), state.point) &&
+                       (!clipRect || Contains(*clipRect, state.point))) {
+                state.hit = &object;
+                state.hitScreen = state.screen;
+            }
         }
     }
-    if (!state.list && state.minTouch > 0 && (!clipRect || Contains(*clipRect, state.point))) {
-        if (auto* selectable = object.GetComponent<UiSelectable>(); selectable && selectable->IsUsable()) {
+    if (state.bRaycast && state.minTouch > 0 && (!clipRect || Contains(*clipRect, state.point))) {
+        if (selectable && selectable->IsUsable()) {
             const UiRect r = frame.PixelRect();
             const float growX = std::max(0.0f, state.minTouch - r.w) / 2, growY = std::max(0.0f, state.minTouch - r.h) / 2;
             const UiRect touch{r.x - growX, r.y - growY, r.w + 2 * growX, r.h + 2 * growY};
@@ -92,12 +131,12 @@ void UiSystem::Walk(GameObject& object, const UiNodeFrame& frame, WalkState& sta
     UiRect childClipRect;
     const UiRect* childClip = clipRect;
     int childClipIndex = clip;
-    auto* scroll = object.GetComponent<UiScrollRect>();
-    auto* mask = object.GetComponent<UiRectMask>();
     if ((scroll && scroll->IsActiveAndEnabled()) || (mask && mask->IsActiveAndEnabled())) {
         childClipRect = clipRect ? Intersect(*clipRect, frame.PixelRect()) : frame.PixelRect();
         childClip = &childClipRect;
-        if (state.list) childClipIndex = state.list->AddClip(childClipRect);
+        // The list starts empty, so the focus scan without one numbers the clips alike.
+        childClipIndex = state.clips++;
+        if (state.list) state.list->AddClip(childClipRect);
     }
     for (GameObject* child : object.Children()) {
         const RectTransform* rt = child->GetComponent<RectTransform>();
@@ -125,7 +164,6 @@ void UiSystem::BuildFrame(UiDrawList& list) {
 void UiSystem::UpdateFocus() {
     Canvas::SortActive();
     WalkState state;
-    state.point = {-1e30f, -1e30f}; // hits nothing
     state.focus = &mFocus;
     mFocus.BeginScan();
     for (Canvas* canvas : Canvas::Active()) {
@@ -136,9 +174,23 @@ void UiSystem::UpdateFocus() {
     mFocus.EndScan();
 }
 
+void UiSystem::FillDrawList(UiDrawList& list) {
+    list.Clear();
+    Canvas::SortActive();
+    WalkState state;
+    state.list = &list;
+    for (Canvas* canvas : Canvas::Active()) {
+        if (!canvas->IsRootCanvas()) continue;
+        ++state.screen;
+        Walk(*canvas->gameObject(), canvas->RootFrame(), state, -1, nullptr, 0);
+    }
+    mFocus.FillRing(list);
+}
+
 GameObject* UiSystem::Raycast(Vec2 pixel) {
     Canvas::SortActive();
     WalkState state;
+    state.bRaycast = true;
     state.point = pixel;
     state.minTouch = mMinTouchPixels;
     for (Canvas* canvas : Canvas::Active()) {

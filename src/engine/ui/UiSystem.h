@@ -29,9 +29,13 @@ public:
     // Clears the list and fills it with every active canvas, back to front.
     // No allocation once the list's capacity and the texts' layouts have settled.
     void BuildFrame(UiDrawList& list);
-    // Lays out without drawing to tell the focus navigator where the widgets are now
-    // (scripts and tools that change screens and move the focus in one frame).
+    // Lays out without drawing to tell the focus navigator where the widgets are now:
+    // the focus half of BuildFrame, for frames nobody looks at (headless) and for
+    // scripts and tools that change screens and move the focus in one frame.
     void UpdateFocus();
+    // The drawing half of BuildFrame: the list as it would be now, with the ring
+    // where the last focus scan left it; the focus itself is not touched.
+    void FillDrawList(UiDrawList& list);
     // The object of the topmost raycast-target graphic at a window pixel; null for none.
     // A tap beside a usable widget smaller than the touch size still takes it, unless it
     // landed on another usable widget or on a screen above that one.

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectMask.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiTestKit.h"
 #include "engine/ui/UiToggle.h"
@@ -328,4 +329,101 @@ TEST(FocusNavigation, WhileOnlyTheHudIsUpArrowsSteerAndMoveNothing) {
     EXPECT_EQ(board.FocusedName(), "(none)");
     EXPECT_TRUE(board.RingQuads().empty());
     EXPECT_TRUE(board.clicks.empty());
+}
+
+namespace {
+
+// What a frame left: the focus and the list drawn.
+struct FrameRecord {
+    std::string focused;
+    std::vector<Engine::UiQuad> quads;
+    std::vector<Engine::UiRect> clips;
+};
+
+enum class FramePass { Together, FocusThenDrawing };
+
+bool SameRect(const Engine::UiRect& a, const Engine::UiRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// A menu with a masked strip of buttons (the last one half outside the mask), then
+// a dialog over it that comes and goes, with focus moves in between; every frame
+// built in one pass (a window) or as the focus scan and, later, the list (headless).
+std::vector<FrameRecord> RideTheMenu(FramePass pass) {
+    FocusBoard board;
+    auto frame = [&] {
+        board.runtime->RunFrame();
+        if (pass == FramePass::Together) board.ui->BuildFrame(board.list);
+        else board.ui->UpdateFocus();
+        // Filled again after the scan: the one pass draws a widget before the scan may
+        // move the highlight off it, so only a list filled afterwards compares alike.
+        board.ui->FillDrawList(board.list);
+        return FrameRecord{board.FocusedName(), board.list.quads, board.list.clips};
+    };
+    GameObject* menu = board.Screen("Menu");
+    board.AddButton(menu, "Top", 100, 100);
+    GameObject* footer = board.Add("Footer", menu, {100, 1500}, {400, 200});
+    footer->AddComponent<Engine::UiRectMask>(); // a clip before the strip's, so the numbering counts
+    board.AddButton(footer, "Low", 0, 0);
+    GameObject* strip = board.Add("Strip", menu, {100, 400}, {700, 120});
+    strip->AddComponent<Engine::UiRectMask>();
+    board.AddButton(strip, "S1", 0, 10);
+    board.AddButton(strip, "S2", 250, 10);
+    board.AddButton(strip, "S3", 600, 10); // half clipped
+    GameObject* dialog = board.Screen("Dialog");
+    board.AddButton(dialog, "Yes", 300, 900);
+    board.AddButton(dialog, "No", 600, 900);
+    dialog->SetActive(false);
+
+    std::vector<FrameRecord> frames;
+    frames.push_back(frame());
+    board.focus().Move(UiMove::Down); // shows the ring
+    frames.push_back(frame());
+    for (UiMove move : {UiMove::Down, UiMove::Right, UiMove::Right, UiMove::Down}) {
+        board.focus().Move(move);
+        frames.push_back(frame());
+    }
+    dialog->SetActive(true);
+    frames.push_back(frame());
+    board.focus().Move(UiMove::Right);
+    frames.push_back(frame());
+    dialog->SetActive(false);
+    frames.push_back(frame());
+    board.focus().HideFocus();
+    frames.push_back(frame());
+    return frames;
+}
+
+} // namespace
+
+// Headless frames scan the focus every frame and fill the list only when a
+// screenshot asks: both halves together must match the one-pass frame exactly.
+TEST(FocusNavigation, TheFocusScanAndTheDrawingApartGiveTheOnePassFrame) {
+    const std::vector<FrameRecord> together = RideTheMenu(FramePass::Together);
+    const std::vector<FrameRecord> apart = RideTheMenu(FramePass::FocusThenDrawing);
+    ASSERT_EQ(together.size(), apart.size());
+    bool bRingClipped = false;
+    for (std::size_t f = 0; f < together.size(); ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const FrameRecord& a = together[f];
+        const FrameRecord& b = apart[f];
+        EXPECT_EQ(a.focused, b.focused);
+        ASSERT_EQ(a.clips.size(), b.clips.size());
+        for (std::size_t i = 0; i < a.clips.size(); ++i) EXPECT_TRUE(SameRect(a.clips[i], b.clips[i])) << "clip " << i;
+        ASSERT_EQ(a.quads.size(), b.quads.size());
+        for (std::size_t i = 0; i < a.quads.size(); ++i) {
+            SCOPED_TRACE("quad " + std::to_string(i));
+            EXPECT_TRUE(SameRect(a.quads[i].rect, b.quads[i].rect));
+            EXPECT_EQ(a.quads[i].color, b.quads[i].color);
+            EXPECT_EQ(a.quads[i].texture, b.quads[i].texture);
+            EXPECT_EQ(a.quads[i].clip, b.quads[i].clip);
+            if (a.quads[i].color == Engine::UiFocusNavigator::RING_COLOR && a.quads[i].clip >= 1) bRingClipped = true;
+        }
+    }
+    // The ride must reach a ring inside the second mask, or the clip numbering goes untested.
+    EXPECT_TRUE(bRingClipped);
+    EXPECT_EQ(together[1].focused, "Top");
+    EXPECT_EQ(together[6].focused, "Yes");
+    EXPECT_EQ(together[7].focused, "No");
+    EXPECT_EQ(together[8].focused, together[5].focused) << "the dialog gone, the menu's focus is back";
 }
