@@ -72,6 +72,8 @@ struct RunStats {
     std::vector<double> frameMs;
     std::vector<uint64_t> allocationsPerFrame;
     std::vector<uint64_t> raycastsPerFrame;
+    std::vector<double> drawCalls; // per frame drawn; headless nothing is drawn
+    std::vector<double> triangles;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
     void Reserve(size_t frames) {
@@ -79,6 +81,8 @@ struct RunStats {
         frameMs.reserve(frames);
         allocationsPerFrame.reserve(frames);
         raycastsPerFrame.reserve(frames);
+        drawCalls.reserve(frames);
+        triangles.reserve(frames);
     }
     bool Full() const { return logicMs.size() >= logicMs.capacity(); }
     void Add(const Engine::Runtime& runtime, uint64_t allocations, uint64_t raycasts) {
@@ -86,6 +90,10 @@ struct RunStats {
         frameMs.push_back(static_cast<double>(runtime.FrameTimes().Latest()) * 1000.0);
         allocationsPerFrame.push_back(allocations);
         raycastsPerFrame.push_back(raycasts);
+    }
+    void AddDrawn(int calls, int64_t triangleCount) {
+        drawCalls.push_back(static_cast<double>(calls));
+        triangles.push_back(static_cast<double>(triangleCount));
     }
 
     static double Percentile(std::vector<double> values, double p) {
@@ -127,6 +135,10 @@ struct RunStats {
         doc["raycasts_per_frame"] =
             steadyFrames ? static_cast<float>(static_cast<double>(raycasts) / static_cast<double>(steadyFrames)) : 0.0f;
         doc["raycasts_max"] = static_cast<int64_t>(raycastsMax);
+        doc["draw_calls_p50"] = static_cast<int64_t>(Percentile(drawCalls, 0.50));
+        doc["draw_calls_max"] = static_cast<int64_t>(Percentile(drawCalls, 1.0));
+        doc["triangles_p50"] = static_cast<int64_t>(Percentile(triangles, 0.50));
+        doc["triangles_max"] = static_cast<int64_t>(Percentile(triangles, 1.0));
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << Engine::JsonReader::Dump(doc, 2) << "\n";
         return static_cast<bool>(out);
@@ -437,9 +449,11 @@ int GameApp::Run(const CommandLine& options) {
         uint64_t raycastsBefore = runtime.Physics().RaycastCount();
         runtime.RunFrame();
         ++frame;
-        if (!options.statsPath.empty() && !stats.Full())
+        if (!options.statsPath.empty() && !stats.Full()) {
+            if (!options.bHeadless) stats.AddDrawn(renderer->DrawCalls(), renderer->Triangles());
             stats.Add(runtime, Engine::AllocationCounter::Count() - allocationsBefore,
                       runtime.Physics().RaycastCount() - raycastsBefore);
+        }
     }
     if (script && !script->Finished() && frame >= frameLimit && !options.frames)
         Engine::Log::Error("script: did not finish within the frame limit");
