@@ -53,11 +53,11 @@ std::vector<ShapeCase> ShapeCases() {
     return {
         {"box", Key(MeshKind::Box), 24, 36},
         {"wedge", Key(MeshKind::Wedge), 18, 24},
-        // side 2*(n+1), two caps of 1+n
-        {"cylinder", cylinder, 4 * 12 + 4, 12 * 6 + 2 * 12 * 3},
-        {"cylinder standing on the ground", openCylinder, 3 * 12 + 3, 12 * 6 + 12 * 3},
-        // base ring n+1, apex copies n+1, base cap 1+n
-        {"cone", cone, 3 * 10 + 3, 10 * 3 + 10 * 3},
+        // side 2*(n+1), two caps of n corners and n-2 triangles
+        {"cylinder", cylinder, 4 * 12 + 2, 12 * 6 + 2 * 10 * 3},
+        {"cylinder standing on the ground", openCylinder, 3 * 12 + 2, 12 * 6 + 10 * 3},
+        // base ring n+1, apex copies n+1, base cap of n corners and n-2 triangles
+        {"cone", cone, 3 * 10 + 2, 10 * 3 + 8 * 3},
         {"cone standing on the ground", openCone, 2 * 10 + 2, 10 * 3},
         // (segments+1)*(rings+1); the pole rows lose their collapsed triangles
         {"sphere", sphere, 9 * 7, (6 * 8 * 2 - 2 * 8) * 3},

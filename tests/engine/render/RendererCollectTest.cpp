@@ -480,7 +480,8 @@ TEST_F(CameraAtOrigin, LevelsKeepDrawCallsFlatAsObjectsGrow) {
         for (const DrawBatch& batch : Frame().batches)
             triangles += batch.instanceCount * static_cast<std::int64_t>(renderer->Meshes().Mesh(batch.mesh).indices.size() / 3);
         EXPECT_EQ(renderer->Triangles(), triangles);
-        EXPECT_LT(triangles, c.coins * 48);
+        const auto finest = static_cast<std::int64_t>(MeshBuilder::Build(RoundKey(MeshKind::Cylinder, 12)).indices.size() / 3);
+        EXPECT_LT(triangles, c.coins * finest / 2) << "most of the line is far off";
         for (GameObject* coin : made) scene.DestroyImmediate(coin);
     }
 }
