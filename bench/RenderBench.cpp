@@ -1,5 +1,6 @@
 // Renderer benchmarks: collecting and batching a 300-object scene headless,
-// and whole GL frames (300 mixed primitives with fog and a UI list, 1280x720)
+// and whole GL frames (300 mixed primitives with fog and a UI list, and a course
+// of coins, poles and trees out to the fog, 1280x720)
 // in a real window when one can be opened (bench/render-perf runs it under Xvfb).
 #include <benchmark/benchmark.h>
 
@@ -49,6 +50,53 @@ void BuildMixedScene(Engine::Scene& scene) {
         key.kind = kinds[i % 7];
         mr->SetMesh(key);
         mr->SetColor({0.3f + 0.7f * float(i % 3) / 2, 0.4f, 0.9f - 0.6f * float(i % 5) / 4, i % 10 == 0 ? 0.5f : 1.0f});
+    }
+}
+
+// A course seen from the rider's camera: a snow floor, then coins (two 12-segment
+// discs), poles and three-tier trees (7-segment cones) every few metres out to the
+// fog's end at 420 m, as the busiest level shows them.
+void BuildCourseScene(Engine::Scene& scene) {
+    using namespace Engine;
+    GameObject* cameraObject = scene.CreateGameObject("Camera");
+    cameraObject->GetTransform().SetLocalPosition({0, 5, -12});
+    cameraObject->GetTransform().SetLocalEulerAngles({14, 0, 0});
+    Camera::Settings settings;
+    settings.fieldOfView = 55;
+    settings.farPlane = 520;
+    settings.bFog = true;
+    settings.fogStart = 45;
+    settings.fogEnd = 420;
+    cameraObject->AddComponent<Camera>()->SetSettings(settings);
+    GameObject* sun = scene.CreateGameObject("Sun");
+    sun->GetTransform().SetLocalEulerAngles({50, 30, 0});
+    sun->AddComponent<DirectionalLight>();
+    auto add = [&scene](MeshKind kind, int segments, Vec3 position, Vec3 rotation, Vec3 scale, Color color) {
+        GameObject* o = scene.CreateGameObject("Thing");
+        o->GetTransform().SetLocalPosition(position);
+        o->GetTransform().SetLocalEulerAngles(rotation);
+        o->GetTransform().SetLocalScale(scale);
+        MeshKey key;
+        key.kind = kind;
+        key.segments = segments;
+        o->AddComponent<MeshRenderer>()->SetMesh(key);
+        o->GetComponent<MeshRenderer>()->SetColor(color);
+    };
+    add(MeshKind::Box, 16, {0, -0.25f, 210}, {0, 0, 0}, {31, 0.5f, 440}, {0.95f, 0.96f, 0.99f, 1});
+    for (int row = 0; row < 84; ++row) {
+        float z = 5.0f * float(row);
+        for (int lane = -1; lane <= 1; lane += 2) {
+            float x = float(lane) * 4.0f + float(row % 3);
+            add(MeshKind::Cylinder, 12, {x, 0.8f, z}, {90, 0, 0}, {0.6f, 0.08f, 0.6f}, {1, 0.77f, 0.1f, 1});
+            add(MeshKind::Cylinder, 12, {x, 0.8f, z}, {90, 0, 0}, {0.66f, 0.05f, 0.66f}, {0.86f, 0.52f, 0.04f, 1});
+            add(MeshKind::Cylinder, 6, {float(lane) * 15.7f, 0.55f, z}, {0, 0, 0}, {0.14f, 1.1f, 0.14f}, {1, 0.47f, 0.08f, 1});
+            float tree = float(lane) * (19.0f + float(row % 4));
+            for (int tier = 0; tier < 3; ++tier) {
+                float size = 2.2f - 0.5f * float(tier);
+                add(MeshKind::Cone, 7, {tree, 2.5f + 1.2f * float(tier), z + 2.5f}, {0, 0, 0}, {size, size, size},
+                    {0.12f, 0.4f, 0.24f, 1});
+            }
+        }
     }
 }
 
@@ -126,6 +174,33 @@ static void BM_GlFrame300PrimitivesWithFog(benchmark::State& state) {
     state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
 }
 BENCHMARK(BM_GlFrame300PrimitivesWithFog)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// Whole frames of the course scene in a window; triangles and draw calls as counters.
+static void BM_GlFrameCourseOutToTheFog(benchmark::State& state) {
+    Frostrun::Platform::DesktopWindow window;
+    std::string error;
+    if (!window.Open(1280, 720, "Frostrun render benchmark", error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    window.SetVsync(false);
+    Engine::Scene scene;
+    BuildCourseScene(scene);
+    for (int i = 0; i < 10; ++i) window.Present(&scene);
+    std::vector<double> frameMs;
+    frameMs.reserve(100000);
+    std::uint64_t before = Engine::AllocationCounter::Count();
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        window.Present(&scene);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    ReportFrames(state, frameMs, Engine::AllocationCounter::Count() - before);
+    state.counters["draw_calls"] = window.GetRenderer()->DrawCalls();
+    state.counters["triangles"] = double(window.GetRenderer()->Triangles());
+    state.counters["instances"] = double(window.GetRenderer()->LastFrame().instances.size());
+}
+BENCHMARK(BM_GlFrameCourseOutToTheFog)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // The same 300 fogged primitives under the UI toolkit's full-screen UI of 60
 // widgets and 30 texts, laid out and drawn every frame, as a game frame would.

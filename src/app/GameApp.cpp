@@ -79,6 +79,8 @@ struct RunStats {
     std::vector<uint64_t> raycastsPerFrame;
     std::vector<uint8_t> ridingFrames;     // 1: the rider was on the course, unpaused, the whole frame
     double ridingSeconds = 0.0;            // real seconds in Game (pauses kept) since the run began
+    std::vector<double> drawCalls; // per frame drawn; headless nothing is drawn
+    std::vector<double> triangles;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     double gameSeconds = 0; // unscaled game time the frames covered
 
@@ -88,6 +90,8 @@ struct RunStats {
         allocationsPerFrame.reserve(frames);
         raycastsPerFrame.reserve(frames);
         ridingFrames.reserve(frames);
+        drawCalls.reserve(frames);
+        triangles.reserve(frames);
     }
     bool Full() const { return logicMs.size() >= logicMs.capacity(); }
     // bWasRiding: the state was Game and unpaused when the frame began; a frame that
@@ -103,6 +107,10 @@ struct RunStats {
         frameMs.push_back(static_cast<double>(runtime.FrameTimes().Latest()) * 1000.0);
         allocationsPerFrame.push_back(allocations);
         raycastsPerFrame.push_back(raycasts);
+    }
+    void AddDrawn(int calls, int64_t triangleCount) {
+        drawCalls.push_back(static_cast<double>(calls));
+        triangles.push_back(static_cast<double>(triangleCount));
     }
 
     static bool IsRiding() {
@@ -162,6 +170,10 @@ struct RunStats {
         doc["raycasts_max"] = static_cast<int64_t>(raycastsMax);
         const double sinceLaunch = std::chrono::duration<double>(std::chrono::steady_clock::now() - LAUNCH_TIME).count();
         doc["realtime_factor"] = static_cast<float>(sinceLaunch > 0.0 ? gameSeconds / sinceLaunch : 0.0);
+        doc["draw_calls_p50"] = static_cast<int64_t>(Percentile(drawCalls, 0.50));
+        doc["draw_calls_max"] = static_cast<int64_t>(Percentile(drawCalls, 1.0));
+        doc["triangles_p50"] = static_cast<int64_t>(Percentile(triangles, 0.50));
+        doc["triangles_max"] = static_cast<int64_t>(Percentile(triangles, 1.0));
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << Engine::JsonReader::Dump(doc, 2) << "\n";
         return static_cast<bool>(out);
@@ -483,9 +495,11 @@ int GameApp::Run(const CommandLine& options) {
         const bool bWasRiding = RunStats::IsRiding();
         runtime.RunFrame();
         ++frame;
-        if (!options.statsPath.empty() && !stats.Full())
+        if (!options.statsPath.empty() && !stats.Full()) {
+            if (!options.bHeadless) stats.AddDrawn(renderer->DrawCalls(), renderer->Triangles());
             stats.Add(runtime, Engine::AllocationCounter::Count() - allocationsBefore,
                       runtime.Physics().RaycastCount() - raycastsBefore, bWasRiding);
+        }
     }
     if (script && !script->Finished() && frame >= frameLimit && !options.frames)
         Engine::Log::Error("script: did not finish within the frame limit");

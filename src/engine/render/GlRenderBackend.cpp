@@ -29,7 +29,8 @@ layout(location = 6) in vec4 aColor;
 uniform mat4 uView;
 uniform mat4 uProjection;
 out vec3 vNormal;
-out vec4 vColor;
+// One colour per instance: flat, so the rasteriser neither sets it up per triangle nor interpolates it.
+flat out vec4 vColor;
 out float vDistance;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -46,7 +47,7 @@ void main() {
 const char* SCENE_FRAGMENT = R"(
 precision mediump float;
 in vec3 vNormal;
-in vec4 vColor;
+flat in vec4 vColor;
 in float vDistance;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;

@@ -52,16 +52,16 @@ void Band(MeshData& mesh, std::uint32_t first, std::uint32_t second, int count) 
     }
 }
 
-// A flat disc at height y facing up or down: a centre and a ring of segments.
+// A flat disc at height y facing up or down: a ring of segments fanned from its
+// first corner, two triangles fewer than a fan from a centre and the same pixels.
 void Cap(MeshData& mesh, float radius, float y, int segments, bool bUp) {
     Vec3 normal = bUp ? Vec3::Up() : Vec3::Down();
-    std::uint32_t centre = Vertex(mesh, {0, y, 0}, normal);
+    std::uint32_t first = static_cast<std::uint32_t>(mesh.vertices.size());
     for (int j = 0; j < segments; ++j) {
         float t = 2 * PI * j / segments;
         Vertex(mesh, {std::cos(t) * radius, y, std::sin(t) * radius}, normal);
     }
-    for (int j = 0; j < segments; ++j)
-        Triangle(mesh, centre, centre + 1 + j, centre + 1 + (j + 1) % segments);
+    for (int j = 1; j + 1 < segments; ++j) Triangle(mesh, first, first + j, first + j + 1);
 }
 
 } // namespace

@@ -21,6 +21,10 @@ namespace Engine {
 
 namespace {
 constexpr float OPAQUE_ALPHA = 0.999f;
+// A coarser level is drawn once its outline strays from the round shape by less
+// than this on screen, the stray dimmed by the fog over it: below half a pixel
+// the change of level cannot be told from the rasteriser's own rounding.
+constexpr float LOD_TOLERANCE_PIXELS = 0.5f;
 }
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : mBackend(std::move(backend)) {
@@ -79,6 +83,7 @@ void Renderer::SetUpCamera(const Scene* scene, int width, int height) {
     mTanHalfFovY = std::tan(camera.fieldOfView * DEG_TO_RAD * 0.5f);
     mNear = camera.nearPlane;
     mFar = camera.farPlane;
+    mPixelsPerMetre = static_cast<float>(mFrame.height) / (2.0f * std::max(mTanHalfFovY, 1e-6f));
     mFrame.view = Mat4::View(position, rotation);
     mFrame.projection = Mat4::Perspective(camera.fieldOfView, mAspect, camera.nearPlane, camera.farPlane);
     mFrame.clearColor = camera.clearColor;
@@ -142,12 +147,28 @@ void Renderer::Collect(const Scene& scene) {
         if (depth < mNear - radius || depth > mFar + radius) continue;
         if (std::fabs(eye.y) - depth * mTanHalfFovY > radius * slackY) continue;
         if (std::fabs(eye.x) - depth * tanX > radius * slackX) continue;
-        if (bFogCull && eye.Length() - radius > fogEnd) continue;
+        float distance = eye.Length();
+        if (bFogCull && distance - radius > fogEnd) continue;
+        const MeshLods& lods = mMeshes.Lods(mesh);
+        if (lods.count > 1) mesh = PickLevel(lods, scale, depth, distance);
 
         mCollected.push_back({Mat4::TRS(position, t.Rotation(), scale), renderer->GetColor()});
         mItems.push_back({mesh, depth, static_cast<int>(mCollected.size()) - 1,
                           renderer->GetColor().a < OPAQUE_ALPHA});
     }
+}
+
+int Renderer::PickLevel(const MeshLods& lods, const Vec3& scale, float depth, float distance) const {
+    if (depth <= mNear) return lods.mesh[0];
+    float across = std::max(std::fabs(scale.x), std::fabs(scale.z));
+    if (lods.bRoundInY) across = std::max(across, std::fabs(scale.y));
+    float pixels = lods.radius * across * mPixelsPerMetre / depth; // the round radius on screen
+    if (mFrame.bFog && mFrame.fogEnd > mFrame.fogStart)
+        pixels *= 1.0f - Clamp01((distance - mFrame.fogStart) / (mFrame.fogEnd - mFrame.fogStart));
+    for (int level = lods.count - 1; level > 0; --level)
+        if (lods.sagitta[static_cast<std::size_t>(level)] * pixels <= LOD_TOLERANCE_PIXELS)
+            return lods.mesh[static_cast<std::size_t>(level)];
+    return lods.mesh[0];
 }
 
 void Renderer::BuildBatches() {
@@ -173,7 +194,9 @@ void Renderer::BuildBatches() {
     mFrame.instances.clear();
     mFrame.batches.clear();
     mFrame.opaqueBatchCount = 0;
+    mTriangles = 0;
     for (const DrawItem& item : mItems) {
+        mTriangles += static_cast<std::int64_t>(mMeshes.Mesh(item.mesh).indices.size() / 3);
         mFrame.instances.push_back(mCollected[static_cast<std::size_t>(item.instance)]);
         int index = static_cast<int>(mFrame.instances.size()) - 1;
         if (!mFrame.batches.empty() && mFrame.batches.back().mesh == item.mesh &&

@@ -1,6 +1,6 @@
 // Draws a scene each frame: collects the enabled MeshRenderers into instance
 // batches (one draw call per mesh, opaque ones front to back, transparent ones
-// after, back to front),
+// after, back to front; round meshes small on screen as a coarser level),
 // lights and fogs them through the main Camera and DirectionalLight over the
 // scene's SkyGradient (when it has one), then draws
 // the UI list on top; takes screenshots. The program makes one per window
@@ -57,6 +57,8 @@ public:
     // What the last Render collected (instances, batches, camera).
     const RenderFrame& LastFrame() const { return mFrame; }
     int DrawCalls() const { return mBackend->DrawCalls(); }
+    // Triangles the last Render handed the backend: each batch's mesh times its instances.
+    std::int64_t Triangles() const { return mTriangles; }
 
     static constexpr int RESERVED_INSTANCES = 1024;
 
@@ -71,6 +73,8 @@ private:
     void SetUpCamera(const Scene* scene, int width, int height);
     void Collect(const Scene& scene);
     void BuildBatches();
+    // The coarsest level of a round mesh that looks the same as the finest at this size and fog.
+    int PickLevel(const MeshLods& lods, const Vec3& scale, float depth, float distance) const;
 
     std::unique_ptr<RenderBackend> mBackend;
     MeshCache mMeshes;
@@ -84,6 +88,8 @@ private:
     float mTanHalfFovY = 0.577f;           // for culling
     float mAspect = 1.0f;
     float mNear = 0.3f, mFar = 1000.0f;    // metres
+    float mPixelsPerMetre = 1.0f;          // on screen, of something one metre in front of the camera
+    std::int64_t mTriangles = 0;
 };
 
 } // namespace Engine

@@ -53,11 +53,11 @@ std::vector<ShapeCase> ShapeCases() {
     return {
         {"box", Key(MeshKind::Box), 24, 36},
         {"wedge", Key(MeshKind::Wedge), 18, 24},
-        // side 2*(n+1), two caps of 1+n
-        {"cylinder", cylinder, 4 * 12 + 4, 12 * 6 + 2 * 12 * 3},
-        {"cylinder standing on the ground", openCylinder, 3 * 12 + 3, 12 * 6 + 12 * 3},
-        // base ring n+1, apex copies n+1, base cap 1+n
-        {"cone", cone, 3 * 10 + 3, 10 * 3 + 10 * 3},
+        // side 2*(n+1), two caps of n corners and n-2 triangles
+        {"cylinder", cylinder, 4 * 12 + 2, 12 * 6 + 2 * 10 * 3},
+        {"cylinder standing on the ground", openCylinder, 3 * 12 + 2, 12 * 6 + 10 * 3},
+        // base ring n+1, apex copies n+1, base cap of n corners and n-2 triangles
+        {"cone", cone, 3 * 10 + 2, 10 * 3 + 8 * 3},
         {"cone standing on the ground", openCone, 2 * 10 + 2, 10 * 3},
         // (segments+1)*(rings+1); the pole rows lose their collapsed triangles
         {"sphere", sphere, 9 * 7, (6 * 8 * 2 - 2 * 8) * 3},
@@ -189,4 +189,82 @@ TEST(MeshCacheSharing, EqualKeysShareOneMesh) {
     EXPECT_NE(cache.Acquire(openCone), cache.Acquire(Key(MeshKind::Cone)));
     Engine::MeshCache other;
     EXPECT_NE(other.Serial(), cache.Serial());
+}
+
+// Round meshes come with coarser copies, each halving the segments down to a
+// triangle; other shapes and already coarse ones keep a single level.
+TEST(MeshCacheLevels, RoundMeshesHalveTheirSegments) {
+    struct Case {
+        std::string name;
+        MeshKind kind;
+        int segments;
+        int rings;
+        std::vector<int> levelSegments; // finest first
+        std::vector<int> levelRings;
+    };
+    const Case cases[] = {
+        {"coin disc", MeshKind::Cylinder, 12, 8, {12, 6, 3}, {8, 4, 2}},
+        {"tree tier", MeshKind::Cone, 7, 8, {7, 4, 3}, {8, 4, 2}},
+        {"snowball", MeshKind::Sphere, 10, 7, {10, 5, 3}, {7, 4, 2}},
+        {"rider's limb", MeshKind::Capsule, 8, 6, {8, 4, 3}, {6, 3, 2}},
+        {"blob shadow stops after three levels", MeshKind::Cylinder, 20, 8, {20, 10, 5}, {8, 4, 2}},
+        {"five segments: one coarser level", MeshKind::Cone, 5, 8, {5, 3}, {8, 4}},
+        {"four segments stay as they are", MeshKind::Cone, 4, 8, {4}, {8}},
+        {"a box has no round outline", MeshKind::Box, 16, 8, {16}, {8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::MeshCache cache;
+        MeshKey key = Key(c.kind);
+        key.segments = c.segments;
+        key.rings = c.rings;
+        int index = cache.Acquire(key);
+        const Engine::MeshLods& lods = cache.Lods(index);
+        ASSERT_EQ(lods.count, static_cast<int>(c.levelSegments.size()));
+        EXPECT_EQ(lods.mesh[0], index);
+        for (int level = 0; level < lods.count; ++level) {
+            SCOPED_TRACE(level);
+            MeshKey expected = key;
+            expected.segments = c.levelSegments[static_cast<std::size_t>(level)];
+            expected.rings = c.levelRings[static_cast<std::size_t>(level)];
+            EXPECT_EQ(lods.mesh[static_cast<std::size_t>(level)], cache.Acquire(expected));
+            EXPECT_EQ(cache.Mesh(lods.mesh[static_cast<std::size_t>(level)]).indices.size(),
+                      MeshBuilder::Build(expected).indices.size());
+            if (level > 0) {
+                EXPECT_GT(lods.sagitta[static_cast<std::size_t>(level)], lods.sagitta[static_cast<std::size_t>(level - 1)]);
+                EXPECT_LT(cache.Mesh(lods.mesh[static_cast<std::size_t>(level)]).indices.size(),
+                          cache.Mesh(lods.mesh[static_cast<std::size_t>(level - 1)]).indices.size());
+            }
+        }
+        if (lods.count > 1) {
+            EXPECT_NEAR(lods.sagitta[0], 1.0f - std::cos(Engine::PI / static_cast<float>(c.levelSegments[0])), 1e-6f);
+        }
+    }
+}
+
+// A coarser copy that another object already shows is the same mesh, and a mesh
+// first made as a coarser copy gets levels of its own when an object asks for it.
+TEST(MeshCacheLevels, LevelsShareMeshesWithEqualKeys) {
+    Engine::MeshCache cache;
+    MeshKey star = Key(MeshKind::Cone);
+    star.segments = 4;
+    star.rings = 4;
+    int starIndex = cache.Acquire(star);
+    MeshKey tree = star;
+    tree.segments = 7;
+    tree.rings = 8;
+    const Engine::MeshLods& treeLods = cache.Lods(cache.Acquire(tree));
+    ASSERT_EQ(treeLods.count, 3);
+    EXPECT_EQ(treeLods.mesh[1], starIndex);
+
+    MeshKey coin = Key(MeshKind::Cylinder);
+    coin.segments = 12;
+    coin.rings = 8;
+    int coinLevel1 = cache.Lods(cache.Acquire(coin)).mesh[1];
+    MeshKey half = coin;
+    half.segments = 6;
+    half.rings = 4;
+    EXPECT_EQ(cache.Lods(coinLevel1).count, 1) << "not asked for yet";
+    EXPECT_EQ(cache.Acquire(half), coinLevel1);
+    EXPECT_EQ(cache.Lods(coinLevel1).count, 2);
 }

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/HeadlessRenderBackend.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkyGradient.h"
@@ -153,7 +154,9 @@ TEST_F(CameraAtOrigin, OpaqueMeshesNearestFirstAndInstancesNearToFar) {
     Add("NearestBox", MeshKind::Box, {-1, 0, 3});
     Add("Cone", MeshKind::Cone, {0, 0, 10});
     Add("Glass", MeshKind::Sphere, {0, 0, 2}, Color{1, 1, 1, 0.5f}); // transparent: after every opaque one
-    Render();
+    // A frame large enough that both spheres keep their finest level, so they share one mesh.
+    auto render = [this] { renderer->Render(&scene, 1280, 960); };
+    render();
     const RenderFrame& f = Frame();
     ASSERT_EQ(f.opaqueBatchCount, 4);
     ASSERT_EQ(f.batches.size(), 5u);
@@ -179,7 +182,7 @@ TEST_F(CameraAtOrigin, OpaqueMeshesNearestFirstAndInstancesNearToFar) {
 
     // Moving the backdrop nearest brings its batch to the front.
     backdrop->gameObject()->GetTransform().SetLocalPosition({0, 0, 1});
-    Render();
+    render();
     ASSERT_EQ(f.batches.size(), 5u);
     EXPECT_FLOAT_EQ(z(f.batches[0].firstInstance), 1);
     EXPECT_EQ(f.batches[0].instanceCount, 1);
@@ -387,4 +390,98 @@ TEST(MeshRendererFields, UnknownMeshWarnsAndShowsABox) {
     mr.ReadFields(*JsonReader::Parse(R"({"type":"MeshRenderer","mesh":"teapot"})").value);
     EXPECT_EQ(mr.Key().kind, MeshKind::Box);
     EXPECT_TRUE(capture.HasExact(LogLevel::Warning, "MeshRenderer: unknown mesh, showing a box: teapot"));
+}
+
+namespace {
+
+MeshKey RoundKey(MeshKind kind, int segments) {
+    MeshKey key;
+    key.kind = kind;
+    key.segments = segments;
+    return key;
+}
+
+} // namespace
+
+// A round mesh small on screen is drawn with fewer segments: the coarsest whose
+// outline strays from the round shape by at most half a pixel, fog dimming the
+// stray. A unit-diameter 12-segment cylinder in a 60 degree view 240 pixels high
+// is 104/depth pixels in radius: 6 segments from 28 m, 3 from 104 m.
+TEST_F(CameraAtOrigin, SmallRoundMeshesAreDrawnCoarser) {
+    struct Case {
+        std::string name;
+        MeshKind kind;
+        Vec3 position;
+        Vec3 scale;
+        bool bFog;
+        int frameHeight;
+        int expectedSegments;
+    };
+    const Case cases[] = {
+        {"near: every segment", MeshKind::Cylinder, {0, 0, 5}, {1, 1, 1}, false, 240, 12},
+        {"just nearer than the first step", MeshKind::Cylinder, {0, 0, 27}, {1, 1, 1}, false, 240, 12},
+        {"mid-distance: half", MeshKind::Cylinder, {0, 0, 40}, {1, 1, 1}, false, 240, 6},
+        {"far: a triangle", MeshKind::Cylinder, {0, 0, 150}, {1, 1, 1}, false, 240, 3},
+        {"off to the side, the depth counts", MeshKind::Cylinder, {20, 0, 40}, {1, 1, 1}, false, 240, 6},
+        {"four times the frame keeps the detail", MeshKind::Cylinder, {0, 0, 40}, {1, 1, 1}, false, 960, 12},
+        {"four times the size keeps the detail", MeshKind::Cylinder, {0, 0, 40}, {4, 4, 4}, false, 240, 12},
+        {"a tall thin pole: its length does not count", MeshKind::Cylinder, {0, 0, 10}, {0.1f, 10, 0.1f}, false, 240, 6},
+        {"half way into the fog halves the stray", MeshKind::Cylinder, {0, 0, 60}, {1, 1, 1}, true, 240, 3},
+        {"the same without fog", MeshKind::Cylinder, {0, 0, 60}, {1, 1, 1}, false, 240, 6},
+        {"a sphere counts its height too", MeshKind::Sphere, {0, 0, 40}, {0.1f, 4, 0.1f}, false, 240, 12},
+        {"a box stays a box", MeshKind::Box, {0, 0, 150}, {1, 1, 1}, false, 240, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera::Settings settings;
+        settings.bFog = c.bFog;
+        settings.fogStart = 20;
+        settings.fogEnd = 100;
+        camera->SetSettings(settings);
+        GameObject* object = scene.CreateGameObject(c.name);
+        object->GetTransform().SetLocalPosition(c.position);
+        object->GetTransform().SetLocalScale(c.scale);
+        MeshKey key = RoundKey(c.kind, 12);
+        object->AddComponent<MeshRenderer>()->SetMesh(key);
+        renderer->Render(&scene, c.frameHeight * 4 / 3, c.frameHeight);
+        ASSERT_EQ(Frame().batches.size(), 1u);
+        MeshKey expected = key;
+        if (c.expectedSegments != key.segments) {
+            expected.segments = c.expectedSegments;
+            expected.rings = c.expectedSegments == 6 ? 4 : 2;
+        }
+        EXPECT_EQ(renderer->Meshes().Mesh(Frame().batches[0].mesh).indices.size(),
+                  MeshBuilder::Build(expected).indices.size());
+        EXPECT_EQ(Frame().batches[0].mesh, renderer->Meshes().Acquire(expected));
+        scene.DestroyImmediate(object);
+    }
+}
+
+// However many coins line the course, near to far, they take one draw call per level.
+TEST_F(CameraAtOrigin, LevelsKeepDrawCallsFlatAsObjectsGrow) {
+    struct Case {
+        std::string name;
+        int coins;
+    };
+    for (const Case& c : {Case{"a dozen", 12}, Case{"four hundred", 400}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<GameObject*> made;
+        for (int i = 0; i < c.coins; ++i) {
+            GameObject* coin = scene.CreateGameObject("Coin");
+            coin->GetTransform().SetLocalPosition({float(i % 3) - 1, 0, 3.0f + 297.0f * float(i) / float(c.coins - 1)});
+            coin->AddComponent<MeshRenderer>()->SetMesh(RoundKey(MeshKind::Cylinder, 12));
+            made.push_back(coin);
+        }
+        Render();
+        EXPECT_EQ(Frame().instances.size(), static_cast<std::size_t>(c.coins));
+        EXPECT_EQ(Frame().batches.size(), 3u);
+        EXPECT_EQ(renderer->DrawCalls(), 3);
+        std::int64_t triangles = 0;
+        for (const DrawBatch& batch : Frame().batches)
+            triangles += batch.instanceCount * static_cast<std::int64_t>(renderer->Meshes().Mesh(batch.mesh).indices.size() / 3);
+        EXPECT_EQ(renderer->Triangles(), triangles);
+        const auto finest = static_cast<std::int64_t>(MeshBuilder::Build(RoundKey(MeshKind::Cylinder, 12)).indices.size() / 3);
+        EXPECT_LT(triangles, c.coins * finest / 2) << "most of the line is far off";
+        for (GameObject* coin : made) scene.DestroyImmediate(coin);
+    }
 }
