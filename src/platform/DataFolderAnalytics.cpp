@@ -1,5 +1,6 @@
 #include "platform/DataFolderAnalytics.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -11,7 +12,11 @@
 namespace Frostrun::Platform {
 
 DataFolderAnalytics::DataFolderAnalytics(DataFolder& folder, const WallClock& clock) : mFolder(folder), mClock(clock) {
-    mPending.reserve(MAX_PENDING_EVENTS);
+    mPending.resize(MAX_PENDING_EVENTS);
+    for (Record& record : mPending) {
+        record.eventName.reserve(32);
+        record.params.reserve(PARAMS_RESERVE);
+    }
 }
 
 DataFolderAnalytics::~DataFolderAnalytics() { Flush(); }
@@ -49,14 +54,23 @@ std::string DataFolderAnalytics::EventLine(int64_t utcTicks, std::string_view ev
 }
 
 void DataFolderAnalytics::CustomEvent(std::string_view eventName, const AnalyticsParams& params) {
-    mPending.push_back(EventLine(mClock.UtcNowTicks(), eventName, params) + '\n');
-    if (mPending.size() >= MAX_PENDING_EVENTS) Flush();
+    // Only after failed writes are there more waiting than records made.
+    if (mPendingCount == mPending.size()) mPending.emplace_back();
+    Record& record = mPending[mPendingCount++];
+    record.utcTicks = mClock.UtcNowTicks();
+    record.eventName.assign(eventName);
+    record.params = params; // element-wise into the room already there
+    if (mPendingCount >= MAX_PENDING_EVENTS) Flush();
 }
 
 void DataFolderAnalytics::Flush() {
-    if (mPending.empty()) return;
+    if (mPendingCount == 0) return;
     std::string added;
-    for (const std::string& line : mPending) added += line;
+    for (size_t i = 0; i < mPendingCount; ++i) {
+        const Record& record = mPending[i];
+        added += EventLine(record.utcTicks, record.eventName, record.params);
+        added += '\n';
+    }
 
     DataFolder::ReadResult existing = mFolder.Read(EVENTS_FILE, MAX_FILE_BYTES + 1);
     std::string contents;
@@ -79,11 +93,15 @@ void DataFolderAnalytics::Flush() {
             Engine::Log::Warning("Telemetry: cannot write " + std::string(EVENTS_FILE) + ": " + mFolder.LastError());
         mbWarnedWrite = true;
         // A folder that never takes the lines must not grow memory without end: the oldest go.
-        if (mPending.size() > MAX_PENDING_EVENTS * 4) mPending.erase(mPending.begin(), mPending.begin() + MAX_PENDING_EVENTS);
+        if (mPendingCount > MAX_PENDING_EVENTS * 4) {
+            // The records keep their room: the oldest move to the back for reuse.
+            std::rotate(mPending.begin(), mPending.begin() + MAX_PENDING_EVENTS, mPending.begin() + mPendingCount);
+            mPendingCount -= MAX_PENDING_EVENTS;
+        }
         return;
     }
     mbWarnedWrite = false;
-    mPending.clear();
+    mPendingCount = 0;
 }
 
 } // namespace Frostrun::Platform

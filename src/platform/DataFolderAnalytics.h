@@ -1,6 +1,7 @@
 // The desktop's analytics service: each event becomes one JSON line
 // {"ts", "event", "params"} in "telemetry/events.jsonl" of the data folder.
-// Events wait in memory until Flush (suspend, quit, or a full buffer); a file
+// Events wait in memory as records, made into lines at Flush (suspend, quit, or a
+// full buffer), so sending one mid-run allocates nothing; a file
 // that would pass 5 MB is moved to "telemetry/events.1.jsonl" first, so at most
 // two files are kept. Nothing about the player goes in but the event's own values.
 #pragma once
@@ -35,12 +36,21 @@ public:
     static std::string EventLine(int64_t utcTicks, std::string_view eventName, const AnalyticsParams& params);
     // "2026-12-24T08:52:12.345Z" for WallClock ticks.
     static std::string IsoTimestamp(int64_t utcTicks);
-    size_t PendingCount() const { return mPending.size(); }
+    size_t PendingCount() const { return mPendingCount; }
+
+    static constexpr size_t PARAMS_RESERVE = 12; // parameters a waiting record holds without growing
 
 private:
+    struct Record {
+        int64_t utcTicks = 0;
+        std::string eventName;
+        AnalyticsParams params;
+    };
+
     DataFolder& mFolder;
     const WallClock& mClock;
-    std::vector<std::string> mPending; // lines, each ending in '\n'
+    std::vector<Record> mPending;      // the first mPendingCount wait; the rest are kept for reuse
+    size_t mPendingCount = 0;
     bool mbWarnedWrite = false;        // one warning per run of failed writes
 };
 

@@ -47,9 +47,18 @@ InteractableObject* InteractableBelow(Engine::GameObject& go) { return go.GetCom
 
 CoinMagnetEffect::CoinMagnetEffect(float seconds) : StatusEffect(seconds) {
     mType = StatusEffectType::COINMAGNET;
-    mCoinList.reserve(64);
-    mOverlaps.reserve(64);
+    mCoinList.reserve(PULLED_RESERVE);
+    mOverlaps.reserve(PULLED_RESERVE);
     mPayNow.reserve(16);
+}
+
+void CoinMagnetEffect::Rearm(float seconds) {
+    mDuration = mRemaining = seconds > 0.0f ? seconds : 0.0f;
+    mCoinList.clear();
+    mOverlaps.clear();
+    mPayNow.clear();
+    mMagnetObj = {};
+    mPulse = 0.0f;
 }
 
 bool CoinMagnetEffect::IsDone() const { return TimerRunOut() && mCoinList.empty(); }

@@ -4,6 +4,7 @@
 // every coin it took has arrived.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/GameObjectId.h"
@@ -17,12 +18,15 @@ class CoinMagnetEffect : public StatusEffect {
 public:
     static constexpr float EFFECT_RADIUS = 26.0f;    // metres around the rider
     static constexpr float PULL_STEP = 0.75f;        // metres a coin moves each physics step
+    static constexpr std::size_t PULLED_RESERVE = 64;  // coins in flight at once without growing a list
     static constexpr float MAX_PULL_SECONDS = 2.0f;  // a coin still on its way after this is paid at once
     static constexpr const char* PULLED_LAYER = "PulledPickups"; // seen by the rider, never by the ground ray
     static constexpr const char* FIELD_TEMPLATE = "StatusEffectMagnet";
     static constexpr float BLINK_BEFORE = 1.5f;      // seconds before the end the field blinks
 
     explicit CoinMagnetEffect(float seconds);
+    // Ready to begin again with this timer, as if new; the lists keep their room.
+    void Rearm(float seconds);
 
     bool IsDone() const override;
     void FixedStep(StatusEffectHooks& hooks, float dt) override;

@@ -35,6 +35,7 @@ bool IsMultiplier(StatusEffectType type) {
 StatusEffectTracker::StatusEffectTracker() {
     SetTicks(Engine::Tick::FixedUpdate | Engine::Tick::Update);
     mStatusEffects.reserve(16);
+    mSpareMagnet = std::make_unique<CoinMagnetEffect>(0.0f);
 }
 
 StatusEffectTracker::~StatusEffectTracker() = default;
@@ -43,11 +44,20 @@ void StatusEffectTracker::Report(Event event, StatusEffectType type) {
     if (mSink) mSink(event, type);
 }
 
+void StatusEffectTracker::KeepSpare(std::unique_ptr<StatusEffect>& e) {
+    if (mSpareMagnet || !e) return;
+    if (auto* magnet = dynamic_cast<CoinMagnetEffect*>(e.get())) {
+        e.release();
+        mSpareMagnet.reset(magnet);
+    }
+}
+
 void StatusEffectTracker::AddStatusEffect(std::unique_ptr<StatusEffect> e) {
     if (!e) return;
     for (const std::unique_ptr<StatusEffect>& active : mStatusEffects)
         if (active->EffectType() == e->EffectType()) {
             active->Reset();
+            KeepSpare(e);
             return;
         }
     StatusEffect& added = *e;
@@ -65,7 +75,14 @@ void StatusEffectTracker::StartTimedEffect(StatusEffectType type, float seconds)
             return;
         }
     switch (type) {
-    case StatusEffectType::COINMAGNET: AddStatusEffect(std::make_unique<CoinMagnetEffect>(seconds)); break;
+    case StatusEffectType::COINMAGNET:
+        if (mSpareMagnet) {
+            mSpareMagnet->Rearm(seconds);
+            AddStatusEffect(std::move(mSpareMagnet));
+        } else {
+            AddStatusEffect(std::make_unique<CoinMagnetEffect>(seconds));
+        }
+        break;
     case StatusEffectType::SHIELD: AddStatusEffect(std::make_unique<ShieldEffect>(seconds)); break;
     default: break; // values come with a value: AddStatusEffect(ValueContainer)
     }
@@ -104,6 +121,7 @@ void StatusEffectTracker::RemoveAllStatuses() {
     std::vector<std::unique_ptr<StatusEffect>> effects;
     effects.swap(mStatusEffects);
     for (const std::unique_ptr<StatusEffect>& e : effects) e->Clear(hooks);
+    for (std::unique_ptr<StatusEffect>& e : effects) KeepSpare(e);
     effects.clear();
     mStatusEffects.swap(effects);
 }
@@ -116,6 +134,7 @@ void StatusEffectTracker::FixedUpdate() {
         std::vector<std::unique_ptr<StatusEffect>> effects;
         effects.swap(mStatusEffects);
         for (const std::unique_ptr<StatusEffect>& e : effects) e->EndEffect(hooks);
+        for (std::unique_ptr<StatusEffect>& e : effects) KeepSpare(e);
         effects.clear();
         mStatusEffects.swap(effects);
         return;
@@ -129,6 +148,7 @@ void StatusEffectTracker::FixedUpdate() {
             done->EndEffect(hooks);
             const bool bBroken = done->EffectType() == StatusEffectType::SHIELD && static_cast<ShieldEffect&>(*done).IsBroken();
             if (!bBroken) Report(Event::Expired, done->EffectType());
+            KeepSpare(done);
             continue;
         }
         e.FixedStep(hooks, dt);

@@ -65,8 +65,11 @@ public:
 
 private:
     void Report(Event event, StatusEffectType type);
+    // A magnet that ended waits as the spare, so the next one starts without allocating.
+    void KeepSpare(std::unique_ptr<StatusEffect>& e);
 
     std::vector<std::unique_ptr<StatusEffect>> mStatusEffects; // in the order added
+    std::unique_ptr<CoinMagnetEffect> mSpareMagnet;            // made with the tracker; null while in use
     StatusEffectHooks* mHooks = nullptr; // not owned; outlives the tracker; null means none yet
     EventSink mSink;                     // empty: nobody listens
 };

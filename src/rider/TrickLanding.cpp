@@ -10,11 +10,11 @@ TrickLanding TrickScoring::CleanLanding(const TrickSequence& sequence, const Tri
     TrickLanding landing;
     landing.bClean = true;
     landing.mSpins = sequence.Count();
-    TrickMetaData trick;
-    if (sequence.Count() <= 0 || !list || !list->LookupTrick(sequence, trick)) return landing;
-    const TrickScore score = TrickSequenceManager::GetTrickScore(trick, sequence.Count(), boost, extraSpinScore);
+    const TrickMetaData* trick = sequence.Count() > 0 && list ? list->FindTrick(sequence) : nullptr;
+    if (!trick) return landing;
+    const TrickScore score = TrickSequenceManager::GetTrickScore(*trick, sequence.Count(), boost, extraSpinScore);
     landing.bScored = true;
-    landing.mName = trick.mName;
+    landing.mName = trick->mName;
     landing.mExtraSpins = score.mExtraSpins;
     // The extra-spin points are already inside the final score: adding them again would pay them twice.
     landing.mPoints = static_cast<int>(score.mFinalScore);

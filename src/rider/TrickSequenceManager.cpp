@@ -42,10 +42,15 @@ void TrickSequenceManager::LoadTrickSequenceDB(const Engine::Json* json) {
 }
 
 bool TrickSequenceManager::LookupTrick(const TrickSequence& trickDir, TrickMetaData& trickData) const {
-    auto it = mTrickList.find(trickDir.FlagValue() & TrickSequence::MAXSPINS_ALLOWED_MASK);
-    if (it == mTrickList.end()) return false;
-    trickData = it->second;
+    const TrickMetaData* found = FindTrick(trickDir);
+    if (!found) return false;
+    trickData = *found;
     return true;
+}
+
+const TrickMetaData* TrickSequenceManager::FindTrick(const TrickSequence& trickDir) const {
+    auto it = mTrickList.find(trickDir.FlagValue() & TrickSequence::MAXSPINS_ALLOWED_MASK);
+    return it == mTrickList.end() ? nullptr : &it->second;
 }
 
 TrickScore TrickSequenceManager::GetTrickScore(const TrickMetaData& trick, int spinCount, const TrickBoost& boost,

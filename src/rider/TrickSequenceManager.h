@@ -33,6 +33,8 @@ public:
 
     // Looks up the sequence value masked to its last four spins.
     bool LookupTrick(const TrickSequence& trickDir, TrickMetaData& trickData) const;
+    // The same, in place: null when none (no copy of the name, for a landing mid-run).
+    const TrickMetaData* FindTrick(const TrickSequence& trickDir) const;
 
     // Score + boost.mAdd; from two spins on, extraSpinScore per spin beyond four
     // is added; everything is multiplied by boost.mMultiply.

@@ -24,6 +24,7 @@
 #include "rider/Avatar.h"
 #include "rider/AvatarCharacterModel.h"
 #include "rider/CameraLookAndFollowPresets.h"
+#include "rider/CoinMagnetEffect.h"
 #include "rider/CameraShake.h"
 #include "rider/InputMapper.h"
 #include "run/GameMetrics.h"
@@ -72,6 +73,8 @@ void GameWorld::ReadFields(const Engine::Json& fields) {
 
 void GameWorld::Awake() {
     WireEffects();
+    // A magnet's coins are parented here while they fly to the rider.
+    gameObject()->ReserveChildren(gameObject()->Children().size() + CoinMagnetEffect::PULLED_RESERVE);
     AudioSources.clear();
     for (Engine::AudioSource* source : gameObject()->GetComponents<Engine::AudioSource>())
         if (source->Clip()) AudioSources[source->Clip()->Name()] = source;

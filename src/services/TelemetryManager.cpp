@@ -7,6 +7,14 @@ namespace Frostrun {
 TelemetryManager::TelemetryManager(Platform::AnalyticsSink* sink, Sources sources)
     : mSink(sink), mSources(std::move(sources)) {
     mBeginAppTime = Now();
+    mNumbers.reserve(NUMBER_PARAMS_RESERVE);
+}
+
+void TelemetryManager::NumberEvent(std::string_view eventName,
+                                   std::initializer_list<std::pair<const char*, int32_t>> values) {
+    mNumbers.clear();
+    for (const auto& [key, value] : values) mNumbers.emplace_back(key, value);
+    CustomEvent(eventName, mNumbers);
 }
 
 double TelemetryManager::Now() const { return mSources.gameClock ? mSources.gameClock() : 0.0; }
@@ -24,11 +32,11 @@ void TelemetryManager::LogBeginLevelTime() { mBeginLevelTime = Now(); }
 void TelemetryManager::LogBeginAppTime() { mBeginAppTime = Now(); }
 
 void TelemetryManager::RecordLevelStart() {
-    CustomEvent(EVENT_LEVEL_START, {{WORLD_ID, Read(mSources.currentWorldId)}, {LEVEL_ID, Read(mSources.currentLevelId)}});
+    NumberEvent(EVENT_LEVEL_START, {{WORLD_ID, Read(mSources.currentWorldId)}, {LEVEL_ID, Read(mSources.currentLevelId)}});
 }
 
 void TelemetryManager::UserDied(int32_t worldId, int32_t levelId, int32_t sequenceId, int32_t gridId) {
-    CustomEvent(EVENT_USER_DIED, {{WORLD_ID, worldId},
+    NumberEvent(EVENT_USER_DIED, {{WORLD_ID, worldId},
                                   {LEVEL_ID, levelId},
                                   {SEQUENCE_ID, sequenceId},
                                   {GRID_ID, gridId},
@@ -38,7 +46,7 @@ void TelemetryManager::UserDied(int32_t worldId, int32_t levelId, int32_t sequen
 void TelemetryManager::LevelEnd(std::string_view eventName, int32_t worldId, int32_t levelId, int32_t numStars,
                                 int32_t playerScore, int32_t coins, bool bHighScore, bool bHasTrophy,
                                 LevelExitReason exitReason) {
-    CustomEvent(eventName, {{WORLD_ID, worldId},
+    NumberEvent(eventName, {{WORLD_ID, worldId},
                             {LEVEL_ID, levelId},
                             {NUM_STARS, numStars},
                             {SCORE, playerScore},
@@ -63,10 +71,10 @@ void TelemetryManager::LevelEnd(std::string_view eventName, LevelExitReason exit
 
 void TelemetryManager::AvatarSelected(const std::string& charGuid) { CustomEvent(EVENT_AVATAR_SELECTED, {{AVATAR_GUID, charGuid}}); }
 
-void TelemetryManager::RatedGame(bool bRatedGame) { CustomEvent(EVENT_RATED_GAME, {{RATED_GAME, bRatedGame ? 1 : 0}}); }
+void TelemetryManager::RatedGame(bool bRatedGame) { NumberEvent(EVENT_RATED_GAME, {{RATED_GAME, bRatedGame ? 1 : 0}}); }
 
 void TelemetryManager::AppSuspendedRuntime() {
-    CustomEvent(EVENT_APP_DURATION, {{APP_DURATION, WholeSeconds(mBeginAppTime, Now())}});
+    NumberEvent(EVENT_APP_DURATION, {{APP_DURATION, WholeSeconds(mBeginAppTime, Now())}});
 }
 
 } // namespace Frostrun

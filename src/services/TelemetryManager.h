@@ -5,10 +5,13 @@
 // score, a high score or a star.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/AnalyticsSink.h"
 
@@ -21,6 +24,7 @@ public:
     // The options' telemetry switch: 1 (or missing) on, 0 off.
     static constexpr const char* TELEMETRY_PLAYERPREF_FIELD = "TelemetryEnabled";
 
+    static constexpr std::size_t NUMBER_PARAMS_RESERVE = 10; // the most any event sends
     static constexpr const char* EVENT_LEVEL_START = "LevelStart";
     static constexpr const char* EVENT_LEVEL_COMPLETE = "LevelComplete";
     static constexpr const char* EVENT_LEVEL_GAMEOVER = "LevelGameOver";
@@ -87,8 +91,11 @@ public:
 private:
     double Now() const;
     int32_t Read(const std::function<int32_t()>& source) const { return source ? source() : 0; }
+    // An event of whole numbers, filled into one parameter list kept for every event.
+    void NumberEvent(std::string_view eventName, std::initializer_list<std::pair<const char*, int32_t>> values);
 
     Platform::AnalyticsSink* mSink; // null: no service
+    Platform::AnalyticsParams mNumbers; // reused by NumberEvent, so a death mid-run allocates nothing
     Sources mSources;
     double mBeginAppTime = 0.0;   // game-clock seconds
     double mBeginLevelTime = 0.0; // game-clock seconds

@@ -23,6 +23,9 @@ void BreakableEffectReplace::ReadFields(const Engine::Json& fields) {
 void BreakableEffectReplace::Awake() {
     if (Engine::GameObject* o = mReplaceTargetPath.empty() ? nullptr : ResolveReference(mReplaceTargetPath))
         mReplaceTarget = o->Id();
+    // The broken copy is parented next to the target when it breaks.
+    if (Engine::GameObject* target = gameObject()->GetScene().Resolve(mReplaceTarget))
+        if (Engine::GameObject* parent = target->Parent()) parent->ReserveChildren(parent->Children().size() + 1);
     mAdditionalReplaceObjects.clear();
     for (const std::string& path : mAdditionalPaths)
         if (Engine::GameObject* o = ResolveReference(path)) mAdditionalReplaceObjects.push_back(o->Id());

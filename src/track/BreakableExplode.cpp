@@ -22,8 +22,7 @@ void BreakableExplode::Awake() {
     mLocalPosition = transform().LocalPosition();
     mLocalRotation = transform().LocalRotation();
     ListenMessage("Reset", [this](const Engine::MessageArg&) { Reset(); });
-    // Its frame waits in the routines' free list for the burst mid-run.
-    { Engine::Routine spare = SettleAfter(MaxDuration); }
+    mSpareFrame = SettleAfter(MaxDuration);
 }
 
 void BreakableExplode::OnEnable() {
@@ -68,6 +67,7 @@ void BreakableExplode::Explode() {
     body->AddForce(ForceFor(random.UnitVector()), forceMode);
     body->AddTorque(random.UnitVector() * TORQUE_FORCE_AMOUNT, forceMode);
     StopRoutine(mTimer);
+    mSpareFrame = {};
     mTimer = StartRoutine(SettleAfter(MaxDuration));
 }
 

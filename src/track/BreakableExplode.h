@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/routines/Routine.h"
 #include "engine/routines/RoutineHandle.h"
 
 namespace Frostrun {
@@ -44,6 +45,9 @@ private:
     Engine::Vec3 mLocalPosition; // the rest pose inside the broken copy
     Engine::Quat mLocalRotation;
     Engine::RoutineHandle mTimer;
+    // A frame made at load and held until the first burst, so pieces bursting together
+    // each find one in the routines' free list.
+    Engine::Routine mSpareFrame;
 };
 
 } // namespace Frostrun

@@ -28,7 +28,11 @@ TreadMillChunk::TreadMillChunk() {
     mGrid.Reserve(MAX_STAGE_OBJECTS);
 }
 
-void TreadMillChunk::Awake() { Measure(); }
+void TreadMillChunk::Awake() {
+    Measure();
+    // The stage's objects are parented here on every lay, the broken copies of its breakables too.
+    gameObject()->ReserveChildren(gameObject()->Children().size() + 2 * MAX_STAGE_OBJECTS);
+}
 
 void TreadMillChunk::Measure() {
     const Engine::BoxCollider* box = nullptr;

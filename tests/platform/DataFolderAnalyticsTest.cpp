@@ -106,6 +106,60 @@ TEST_F(EventsFile, AFailedWriteKeepsTheEventsForTheNextFlush) {
     EXPECT_EQ(Lines(folder.files.at(DataFolderAnalytics::EVENTS_FILE)).size(), 1u);
 }
 
+// Waiting events are kept as records and written at the flush: each line must carry
+// its own event's parameters and the moment it was sent, whatever waited before it.
+TEST_F(EventsFile, EachLineHasItsOwnParametersAndTheTimeItWasSent) {
+    DataFolderAnalytics analytics(folder, clock);
+    const std::string sentAt = DataFolderAnalytics::IsoTimestamp(clock.UtcNowTicks());
+    analytics.CustomEvent("LevelGameOver", {{"worldId", 1}, {"levelId", 2}, {"score", 300}, {"coins", 4}});
+    analytics.Flush();
+    clock.AdvanceSeconds(2.5);
+    const std::string secondAt = DataFolderAnalytics::IsoTimestamp(clock.UtcNowTicks());
+    analytics.CustomEvent("AvatarSelected", {{"AvatarGuid", std::string("a-guid-longer-than-a-short-string")}});
+    analytics.CustomEvent("UserDied", {{"gridId", 7}});
+    analytics.CustomEvent("AppDuration", {});
+    clock.AdvanceSeconds(60.0);
+    analytics.Flush();
+
+    const std::vector<Engine::Json> lines = Lines(folder.files.at(DataFolderAnalytics::EVENTS_FILE));
+    struct Case {
+        const char* event;
+        const char* params;
+        const std::string* ts;
+    };
+    const Case cases[] = {
+        {"LevelGameOver", R"({"worldId":1,"levelId":2,"score":300,"coins":4})", &sentAt},
+        {"AvatarSelected", R"({"AvatarGuid":"a-guid-longer-than-a-short-string"})", &secondAt},
+        {"UserDied", R"({"gridId":7})", &secondAt},
+        {"AppDuration", "{}", &secondAt},
+    };
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].event);
+        EXPECT_EQ(lines[i]["event"], cases[i].event);
+        EXPECT_EQ(lines[i]["params"].dump(), cases[i].params);
+        EXPECT_EQ(lines[i]["ts"], *cases[i].ts);
+    }
+}
+
+TEST_F(EventsFile, WritesThatKeepFailingDropTheOldestAndKeepTheOrder) {
+    Engine::LogCapture log;
+    DataFolderAnalytics analytics(folder, clock);
+    folder.FailWritesTo(DataFolderAnalytics::EVENTS_FILE);
+    const int sent = static_cast<int>(DataFolderAnalytics::MAX_PENDING_EVENTS * 5);
+    for (int i = 0; i < sent; ++i) analytics.CustomEvent("UserDied", {{"gridId", i}});
+    EXPECT_LE(analytics.PendingCount(), DataFolderAnalytics::MAX_PENDING_EVENTS * 4) << "memory stays bounded";
+    folder.StopFailing();
+    analytics.Flush();
+
+    const std::vector<Engine::Json> lines = Lines(folder.files.at(DataFolderAnalytics::EVENTS_FILE));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_GT(lines.front()["params"]["gridId"].get<int>(), 0) << "the oldest were dropped";
+    EXPECT_EQ(lines.back()["params"]["gridId"].get<int>(), sent - 1) << "the newest were kept";
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i]["params"]["gridId"].get<int>(), lines[i - 1]["params"]["gridId"].get<int>() + 1);
+}
+
 TEST_F(EventsFile, AFullBufferAndTheEndOfTheServiceFlush) {
     {
         DataFolderAnalytics analytics(folder, clock);

@@ -190,6 +190,58 @@ TEST_F(Tracker, AMagnetEndsWhenItsTimeIsUpAndItHoldsNoCoin) {
     EXPECT_FALSE(tracker->IsActive(StatusEffectType::COINMAGNET));
 }
 
+// The magnet that ended is reused for the next pickup: it must start like a new one,
+// with the new pickup's time and nothing kept from the last.
+TEST_F(Tracker, AMagnetPickedUpAgainAfterTheLastEndedStartsAfresh) {
+    enum class End { TimeRanOut, RunOver, RunLeft };
+    struct Case {
+        const char* name;
+        float firstSeconds;
+        End end;
+        float secondSeconds;
+    };
+    constexpr float RUN_LONG = StatusEffectTracker::STATUSEFFECT_TIME_INFINITE;
+    const Case cases[] = {
+        {"its time ran out", 2.0f, End::TimeRanOut, 3.0f},
+        {"the run was over", 5.0f, End::RunOver, 3.0f},
+        {"the run was left", 5.0f, End::RunLeft, 1.5f},
+        {"a run-long one was left", RUN_LONG, End::RunLeft, 2.5f},
+        {"a timed one before a run-long one", 2.0f, End::TimeRanOut, RUN_LONG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tracker->RemoveAllStatuses();
+        tracker->StartTimedEffect(StatusEffectType::COINMAGNET, c.firstSeconds);
+        ASSERT_TRUE(tracker->IsActive(StatusEffectType::COINMAGNET));
+        switch (c.end) {
+        case End::TimeRanOut: Ride(c.firstSeconds + 0.1f); break;
+        case End::RunOver:
+            hooks.bGameOver = true;
+            tracker->FixedUpdate();
+            hooks.bGameOver = false;
+            break;
+        case End::RunLeft: tracker->RemoveAllStatuses(); break;
+        }
+        ASSERT_FALSE(tracker->IsActive(StatusEffectType::COINMAGNET));
+        events.clear();
+        tracker->StartTimedEffect(StatusEffectType::COINMAGNET, c.secondSeconds);
+        const Frostrun::StatusEffect* magnet = tracker->GetStatusEffect(StatusEffectType::COINMAGNET);
+        ASSERT_NE(magnet, nullptr);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].event, StatusEffectTracker::Event::Started);
+        const bool bRunLong = c.secondSeconds <= 0.0f;
+        EXPECT_EQ(magnet->IsTimeInfinite(), bRunLong);
+        if (bRunLong) continue;
+        EXPECT_FLOAT_EQ(magnet->Duration(), c.secondSeconds);
+        EXPECT_FLOAT_EQ(magnet->TimeLeft(), c.secondSeconds);
+        EXPECT_EQ(static_cast<const CoinMagnetEffect*>(magnet)->PulledCoinCount(), 0);
+        Ride(c.secondSeconds - 0.1f);
+        EXPECT_TRUE(tracker->IsActive(StatusEffectType::COINMAGNET)) << "it lasts the new pickup's time";
+        Ride(0.2f);
+        EXPECT_FALSE(tracker->IsActive(StatusEffectType::COINMAGNET));
+    }
+}
+
 TEST(SpinnerBoostsApply, EachKindBecomesItsRunLongEffect) {
     struct Case {
         const char* name;

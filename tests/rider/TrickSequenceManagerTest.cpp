@@ -55,4 +55,10 @@ TEST(TrickListLookup, MatchesTheLastFourSpins) {
     TrickSequence other;
     other.AddToSequence(TrickDirection::LEFT);
     EXPECT_FALSE(tricks.LookupTrick(other, found));
+    // The in-place lookup finds the same entry of the list, and nothing for the other.
+    const TrickMetaData* inPlace = tricks.FindTrick(six);
+    ASSERT_NE(inPlace, nullptr);
+    EXPECT_EQ(inPlace->mScore, 500.0f);
+    EXPECT_EQ(inPlace->mName, found.mName);
+    EXPECT_EQ(tricks.FindTrick(other), nullptr);
 }

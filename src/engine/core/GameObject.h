@@ -56,6 +56,8 @@ public:
     const std::vector<GameObject*>& Children() const { return mChildren; }
     int ChildCount() const { return static_cast<int>(mChildren.size()); }
     GameObject* Child(int index) const;
+    // Room for this many children, so objects parented here later (a stage, a pool) do not grow the list.
+    void ReserveChildren(std::size_t count) { mChildren.reserve(count); }
     // Appends to the new parent's children (null means a root). With bWorldPositionStays
     // the world position, rotation and scale are kept; otherwise the local values.
     void SetParent(GameObject* parent, bool bWorldPositionStays = true);

@@ -10,6 +10,7 @@
 namespace Engine {
 
 FontLibrary::FontLibrary() {
+    mSizes.reserve(SIZES_RESERVE);
     if (TTF_Init() == 0) mbTtfStarted = true;
     else Log::Error("SDL_ttf could not start");
 }

@@ -3,6 +3,7 @@
 // Owned by the UiSystem; UiText asks it for the atlas of its style and size.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ class FontLibrary {
 public:
     static constexpr const char* REGULAR_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* BOLD_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+    static constexpr std::size_t SIZES_RESERVE = 256; // style and size pairs opened without growing the list
 
     FontLibrary();
     ~FontLibrary();

@@ -15,6 +15,13 @@ constexpr int MAX_SIDE = 2048;
 
 // Room for a few rows of glyphs to start with: a size shown only while a label
 // scales (most are) uses a handful of letters, and the atlas doubles when it fills.
+// The RGBA of a new texture or of one glyph while uploading, shared by every atlas:
+// a label scaling through new sizes mid-run reuses the room the largest one made.
+std::vector<std::uint8_t>& Scratch() {
+    thread_local std::vector<std::uint8_t> scratch;
+    return scratch;
+}
+
 int TextureSideFor(int pixelSize) {
     int side = 64;
     while (side < pixelSize * 4 && side < MAX_SIDE) side *= 2;
@@ -23,7 +30,7 @@ int TextureSideFor(int pixelSize) {
 } // namespace
 
 GlyphAtlas::GlyphAtlas(TTF_Font* font, int pixelSize)
-    : mFont(font), mDirect(DIRECT_GLYPHS), mPixelSize(pixelSize), mTextureSize(TextureSideFor(pixelSize)) {
+    : mFont(font), mPixelSize(pixelSize), mTextureSize(TextureSideFor(pixelSize)) {
     if (mFont) {
         mLineHeight = TTF_FontHeight(mFont);
         mLineSkip = TTF_FontLineSkip(mFont);
@@ -138,19 +145,21 @@ void GlyphAtlas::Rasterize(char32_t codePoint, Glyph& glyph) {
 
     if (mStore) {
         if (mTexture == 0) {
-            mScratch.assign(static_cast<std::size_t>(mTextureSize) * mTextureSize * 4, 0);
-            mTexture = mStore->Create(mTextureSize, mTextureSize, mScratch.data());
+            std::vector<std::uint8_t>& blank = Scratch();
+            blank.assign(static_cast<std::size_t>(mTextureSize) * mTextureSize * 4, 0);
+            mTexture = mStore->Create(mTextureSize, mTextureSize, blank.data());
             if (mTexture == 0) Log::Warning("Glyph atlas texture could not be made");
         }
         if (mTexture != 0) {
-            mScratch.resize(static_cast<std::size_t>(w) * h * 4);
+            std::vector<std::uint8_t>& pixels = Scratch();
+            pixels.resize(static_cast<std::size_t>(w) * h * 4);
             SDL_LockSurface(surface);
             for (int row = 0; row < h; ++row)
-                std::memcpy(mScratch.data() + static_cast<std::size_t>(row) * w * 4,
+                std::memcpy(pixels.data() + static_cast<std::size_t>(row) * w * 4,
                             static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(row) * surface->pitch,
                             static_cast<std::size_t>(w) * 4);
             SDL_UnlockSurface(surface);
-            mStore->Update(mTexture, x, y, w, h, mScratch.data());
+            mStore->Update(mTexture, x, y, w, h, pixels.data());
         }
     }
     SDL_FreeSurface(surface);

@@ -4,6 +4,7 @@
 // unchanged text never uploads again.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -60,10 +61,9 @@ private:
     };
 
     TTF_Font* mFont;                                 // not owned
-    std::vector<Slot> mDirect;                       // DIRECT_GLYPHS slots, by code point
+    std::array<Slot, DIRECT_GLYPHS> mDirect{};       // by code point, inside the atlas itself
     std::unordered_map<char32_t, Glyph> mGlyphs;     // the code points past them
     std::size_t mGlyphCount = 0;                     // rasterised, in both
-    std::vector<std::uint8_t> mScratch;              // one glyph's RGBA while uploading
     TextureStore* mStore = nullptr;                  // where mTexture lives; null means not made
     TextureId mTexture = 0;
     int mPixelSize;

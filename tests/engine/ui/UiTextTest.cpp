@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/UiTestKit.h"
 #include "engine/ui/UiText.h"
 
@@ -240,4 +243,60 @@ TEST(UiText, OutlineAndShadowDrawCopiesBehindTheText) {
             EXPECT_NEAR(label.list.quads.front().rect.x - label.list.quads[2 * c.copies - 2].rect.x, 3.0f, 1e-3f);
         }
     }
+}
+
+// Atlases of several sizes share one upload buffer: each new texture must start blank
+// and hold only the glyphs asked of it, whatever another size uploaded before.
+TEST(GlyphAtlasTextures, EachSizeStartsBlankAndHoldsOnlyItsOwnGlyphs) {
+    UiTest::MemoryTextureStore store;
+    Engine::TextureStore::SetCurrent(&store);
+    {
+        Engine::FontLibrary fonts;
+        struct Case {
+            const char* name;
+            int pixels;
+            char32_t glyph;
+        };
+        const Case cases[] = {
+            {"a wide letter, small", 20, U'W'},
+            {"a larger size after it", 48, U'M'},
+            {"back to the small one", 20, U'i'},
+            {"a third size", 32, U'#'},
+            {"a letter past ASCII", 48, U'\u00e9'},
+        };
+        struct Placed {
+            Engine::GlyphAtlas* atlas;
+            Engine::GlyphAtlas::Glyph glyph;
+        };
+        std::vector<Placed> placed;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Engine::GlyphAtlas* atlas = fonts.Atlas(Engine::UiFontStyle::Bold, c.pixels);
+            ASSERT_NE(atlas, nullptr);
+            const Engine::GlyphAtlas::Glyph& g = atlas->Get(c.glyph);
+            ASSERT_GT(g.width, 0);
+            placed.push_back({atlas, g});
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Engine::GlyphAtlas* atlas = fonts.Atlas(Engine::UiFontStyle::Bold, c.pixels);
+            const auto& texture = store.textures.at(atlas->Texture());
+            int inside = 0, outside = 0;
+            for (int y = 0; y < texture.height; ++y)
+                for (int x = 0; x < texture.width; ++x) {
+                    if (store.AlphaAt(atlas->Texture(), x, y) == 0) continue;
+                    bool bInGlyph = false;
+                    for (const Placed& p : placed) {
+                        if (p.atlas != atlas) continue;
+                        const int x0 = static_cast<int>(std::lround(p.glyph.u0 * texture.width));
+                        const int y0 = static_cast<int>(std::lround(p.glyph.v0 * texture.height));
+                        if (x >= x0 && x < x0 + p.glyph.width && y >= y0 && y < y0 + p.glyph.height) bInGlyph = true;
+                    }
+                    ++(bInGlyph ? inside : outside);
+                }
+            EXPECT_GT(inside, 0) << "the glyph reached its texture";
+            EXPECT_EQ(outside, 0) << "nothing else is in the texture";
+        }
+    }
+    Engine::TextureStore::SetCurrent(nullptr);
 }
