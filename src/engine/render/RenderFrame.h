@@ -1,5 +1,6 @@
 // One frame as the renderer hands it to a backend: camera, light and fog, the
-// sky, the instances grouped into batches (opaque first, then transparent back to
+// sky, the instances grouped into batches (opaque first, then transparent: flat
+// ground sheets by mesh, the rest back to
 // front), and the UI list drawn on top. Filled by Renderer, read by backends and tests.
 #pragma once
 

@@ -25,6 +25,12 @@ constexpr float OPAQUE_ALPHA = 0.999f;
 // than this on screen, the stray dimmed by the fog over it: below half a pixel
 // the change of level cannot be told from the rasteriser's own rounding.
 constexpr float LOD_TOLERANCE_PIXELS = 0.5f;
+// A transparent object at most this thick along an axis within 45 degrees of up is a
+// sheet lying on the snow (a blob shadow): what lies behind it on screen is under the
+// snow and hidden by the depth test, so the sheets are drawn before the other
+// transparent objects, grouped by mesh instead of back to front.
+constexpr float GROUND_SHEET_THICKNESS = 0.03f; // metres
+constexpr float GROUND_SHEET_MIN_UP = 0.7071f;  // the thin axis's cosine to world up
 }
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : mBackend(std::move(backend)) {
@@ -152,9 +158,15 @@ void Renderer::Collect(const Scene& scene) {
         const MeshLods& lods = mMeshes.Lods(mesh);
         if (lods.count > 1) mesh = PickLevel(lods, scale, depth, distance);
 
-        mCollected.push_back({Mat4::TRS(position, t.Rotation(), scale), renderer->GetColor()});
-        mItems.push_back({mesh, depth, static_cast<int>(mCollected.size()) - 1,
-                          renderer->GetColor().a < OPAQUE_ALPHA});
+        Quat rotation = t.Rotation();
+        DrawLayer layer = DrawLayer::Opaque;
+        if (renderer->GetColor().a < OPAQUE_ALPHA) {
+            float thickness = 2.0f * mMeshes.Mesh(mesh).boundingRadius * std::fabs(scale.y);
+            bool bLevel = std::fabs((rotation * Vec3::Up()).y) >= GROUND_SHEET_MIN_UP;
+            layer = thickness <= GROUND_SHEET_THICKNESS && bLevel ? DrawLayer::GroundSheet : DrawLayer::Transparent;
+        }
+        mCollected.push_back({Mat4::TRS(position, rotation, scale), renderer->GetColor()});
+        mItems.push_back({mesh, depth, static_cast<int>(mCollected.size()) - 1, layer});
     }
 }
 
@@ -178,11 +190,17 @@ void Renderer::BuildBatches() {
     mNearestByMesh.assign(static_cast<std::size_t>(mMeshes.Count()), mFar + 1.0f);
     for (const DrawItem& item : mItems) {
         float& nearest = mNearestByMesh[static_cast<std::size_t>(item.mesh)];
-        if (!item.bTransparent) nearest = std::min(nearest, item.depth);
+        if (item.layer == DrawLayer::Opaque) nearest = std::min(nearest, item.depth);
     }
     std::sort(mItems.begin(), mItems.end(), [this](const DrawItem& a, const DrawItem& b) {
-        if (a.bTransparent != b.bTransparent) return !a.bTransparent;
-        if (a.bTransparent) return a.depth > b.depth; // far ones first so near ones blend over them
+        if (a.layer != b.layer) return a.layer < b.layer;
+        // Far ones first so near ones blend over them.
+        if (a.layer == DrawLayer::Transparent) return a.depth > b.depth;
+        // Sheets of one colour blend the same in any order; one batch per mesh.
+        if (a.layer == DrawLayer::GroundSheet) {
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            return a.depth > b.depth;
+        }
         if (a.mesh != b.mesh) {
             float nearA = mNearestByMesh[static_cast<std::size_t>(a.mesh)];
             float nearB = mNearestByMesh[static_cast<std::size_t>(b.mesh)];
@@ -195,17 +213,19 @@ void Renderer::BuildBatches() {
     mFrame.batches.clear();
     mFrame.opaqueBatchCount = 0;
     mTriangles = 0;
+    DrawLayer layer = DrawLayer::Opaque;
     for (const DrawItem& item : mItems) {
         mTriangles += static_cast<std::int64_t>(mMeshes.Mesh(item.mesh).indices.size() / 3);
         mFrame.instances.push_back(mCollected[static_cast<std::size_t>(item.instance)]);
         int index = static_cast<int>(mFrame.instances.size()) - 1;
-        if (!mFrame.batches.empty() && mFrame.batches.back().mesh == item.mesh &&
-            mFrame.batches.back().bTransparent == item.bTransparent) {
+        bool bTransparent = item.layer != DrawLayer::Opaque;
+        if (!mFrame.batches.empty() && mFrame.batches.back().mesh == item.mesh && layer == item.layer) {
             ++mFrame.batches.back().instanceCount;
         } else {
-            mFrame.batches.push_back({item.mesh, index, 1, item.bTransparent});
-            if (!item.bTransparent) mFrame.opaqueBatchCount = static_cast<int>(mFrame.batches.size());
+            mFrame.batches.push_back({item.mesh, index, 1, bTransparent});
+            if (!bTransparent) mFrame.opaqueBatchCount = static_cast<int>(mFrame.batches.size());
         }
+        layer = item.layer;
     }
 }
 

@@ -1,6 +1,7 @@
 // Draws a scene each frame: collects the enabled MeshRenderers into instance
-// batches (one draw call per mesh, opaque ones front to back, transparent ones
-// after, back to front; round meshes small on screen as a coarser level),
+// batches (one draw call per mesh, opaque ones front to back, then transparent
+// sheets lying flat such as blob shadows, one batch per mesh, then the other
+// transparent ones back to front; round meshes small on screen as a coarser level),
 // lights and fogs them through the main Camera and DirectionalLight over the
 // scene's SkyGradient (when it has one), then draws
 // the UI list on top; takes screenshots. The program makes one per window
@@ -63,11 +64,13 @@ public:
     static constexpr int RESERVED_INSTANCES = 1024;
 
 private:
+    // In drawing order.
+    enum class DrawLayer : std::uint8_t { Opaque, GroundSheet, Transparent };
     struct DrawItem {
         int mesh;
         float depth;   // metres in front of the camera
         int instance;  // index in mCollected
-        bool bTransparent;
+        DrawLayer layer;
     };
 
     void SetUpCamera(const Scene* scene, int width, int height);

@@ -485,3 +485,60 @@ TEST_F(CameraAtOrigin, LevelsKeepDrawCallsFlatAsObjectsGrow) {
         for (GameObject* coin : made) scene.DestroyImmediate(coin);
     }
 }
+
+// Blob shadows lie flat on the snow under the things that cast them: however many
+// there are, each shadow mesh (and level) is one draw call, before the transparent
+// things that stand up, which still go back to front.
+TEST_F(CameraAtOrigin, ShadowsKeepDrawCallsFlatAsObjectsGrow) {
+    const Color shade{0.16f, 0.22f, 0.36f, 0.32f};
+    struct Case {
+        std::string name;
+        int objects;
+    };
+    int callsForADozen = -1;
+    for (const Case& c : {Case{"a dozen", 12}, Case{"four hundred", 400}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<GameObject*> made;
+        for (int i = 0; i < c.objects; ++i) {
+            GameObject* thing = scene.CreateGameObject("Thing");
+            // The same twelve distances each time, so the same levels show.
+            thing->GetTransform().SetLocalPosition({0.4f * float((i / 12) % 5) - 0.8f, -1.5f, 3.0f + 27.0f * float(i % 12)});
+            made.push_back(thing);
+            GameObject* body = scene.CreateGameObject("Body", thing);
+            body->GetTransform().SetLocalPosition({0, 0.8f, 0});
+            body->AddComponent<MeshRenderer>()->SetMesh(RoundKey(MeshKind::Cylinder, 12));
+            // Round shadows under every other one, square ones under the rest, slightly tilted as on a slope.
+            GameObject* shadow = scene.CreateGameObject("Shadow", thing);
+            shadow->GetTransform().SetLocalPosition({0, 0.02f, 0});
+            shadow->GetTransform().SetLocalEulerAngles({-12, 0, 0});
+            shadow->GetTransform().SetLocalScale({1.1f, 0.01f, 1.1f});
+            MeshRenderer* mr = shadow->AddComponent<MeshRenderer>();
+            mr->SetMesh(i % 2 ? MeshKey{} : RoundKey(MeshKind::Cylinder, 20));
+            mr->SetColor(shade);
+        }
+        // Two standing glass things, far and near, between the shadows.
+        Add("FarGlass", MeshKind::Sphere, {0, 0, 40}, Color{1, 1, 1, 0.4f}, made.front());
+        Add("NearGlass", MeshKind::Sphere, {0, 0, 5}, Color{1, 1, 1, 0.4f}, made.front());
+        Render();
+        const RenderFrame& f = Frame();
+        EXPECT_EQ(f.instances.size(), static_cast<std::size_t>(2 * c.objects + 2));
+        int shadowInstances = 0;
+        std::size_t b = static_cast<std::size_t>(f.opaqueBatchCount);
+        for (; b < f.batches.size() && f.instances[static_cast<std::size_t>(f.batches[b].firstInstance)].color.a < 0.35f; ++b) {
+            EXPECT_TRUE(f.batches[b].bTransparent);
+            shadowInstances += f.batches[b].instanceCount;
+        }
+        EXPECT_EQ(shadowInstances, c.objects) << "every shadow comes before the glass";
+        ASSERT_EQ(f.batches.size(), b + 2) << "then the glass, one batch each";
+        auto z = [&](std::size_t batch) { return f.instances[static_cast<std::size_t>(f.batches[batch].firstInstance)].model.At(2, 3); };
+        EXPECT_GT(z(b), z(b + 1)) << "far glass before near glass";
+        if (callsForADozen < 0)
+            callsForADozen = renderer->DrawCalls();
+        else
+            EXPECT_EQ(renderer->DrawCalls(), callsForADozen);
+        EXPECT_LE(renderer->DrawCalls(), 3 + 4 + 2) << "body levels, shadow meshes and levels, glass";
+        for (std::size_t i = 0; i < f.batches.size(); ++i)
+            for (std::size_t j = i + 1; j < b; ++j) EXPECT_NE(f.batches[i].mesh, f.batches[j].mesh) << "a mesh split in two batches";
+        for (GameObject* thing : made) scene.DestroyImmediate(thing);
+    }
+}
