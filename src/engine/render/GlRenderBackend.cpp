@@ -28,38 +28,38 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uView;
 uniform mat4 uProjection;
-out vec3 vNormal;
-// One colour per instance: flat, so the rasteriser neither sets it up per triangle nor interpolates it.
-flat out vec4 vColor;
-out float vDistance;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFog; // start, end, on (0 or 1)
+// Lit and fogged per vertex: the software rasteriser pays per pixel, and the
+// faceted meshes carry one normal per face, so they shade the same.
+out vec3 vLit;
+out float vFog;
+flat out float vAlpha;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     // Inverse-transpose of a rotation-and-scale matrix without inverting it.
     vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
+    vec3 normal = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-8))));
+    float diffuse = max(dot(normal, uLightDirection), 0.0);
+    vLit = aColor.rgb * (uAmbient + uLightColor * diffuse);
     vec4 eye = uView * (model * vec4(aPosition, 1.0));
-    vDistance = length(eye.xyz);
-    vColor = aColor;
+    vFog = uFog.z * clamp((length(eye.xyz) - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+    vAlpha = aColor.a;
     gl_Position = uProjection * eye;
 }
 )";
 
 const char* SCENE_FRAGMENT = R"(
 precision mediump float;
-in vec3 vNormal;
-flat in vec4 vColor;
-in float vDistance;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+in vec3 vLit;
+in float vFog;
+flat in float vAlpha;
 uniform vec3 uFogColor;
-uniform vec3 uFog; // start, end, on (0 or 1)
 layout(location = 0) out vec4 oColor;
 void main() {
-    float diffuse = max(dot(normalize(vNormal), uLightDirection), 0.0);
-    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
-    float fog = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
-    oColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+    oColor = vec4(mix(vLit, uFogColor, vFog), vAlpha);
 }
 )";
 
