@@ -197,6 +197,37 @@ bool CountBulletAllocations() {
     return bInstalled;
 }
 
+// The solver's scratch arrays grow to the busiest step seen. Room for a burst of
+// debris landing together is made with the world, so the first burst mid-run finds it.
+constexpr int SOLVER_BODIES = 256;
+constexpr int SOLVER_CONTACTS = 1024;
+struct ReservedSolver final : btSequentialImpulseConstraintSolver {
+    ReservedSolver() {
+        m_tmpSolverBodyPool.reserve(SOLVER_BODIES);
+        m_tmpSolverContactConstraintPool.reserve(SOLVER_CONTACTS);
+        m_tmpSolverContactFrictionConstraintPool.reserve(2 * SOLVER_CONTACTS);
+        m_orderTmpConstraintPool.reserve(SOLVER_CONTACTS);
+        m_orderFrictionConstraintPool.reserve(2 * SOLVER_CONTACTS);
+    }
+};
+
+// The pair cache's array and hash grow together, by doubling, as pairs are added. Adding
+// and removing this many pairs of stand-in proxies grows both once, before the world runs;
+// the pairs' order never depends on the room, so contacts come in the same order.
+constexpr int RESERVED_PAIRS = 4096;
+void ReservePairs(btOverlappingPairCache& cache) {
+    const btVector3 zero(0, 0, 0);
+    std::vector<btBroadphaseProxy> proxies;
+    proxies.reserve(RESERVED_PAIRS + 1);
+    for (int i = 0; i <= RESERVED_PAIRS; ++i) {
+        proxies.emplace_back(zero, zero, nullptr, -1, -1);
+        proxies.back().m_uniqueId = i + 1;
+    }
+    for (int i = 1; i <= RESERVED_PAIRS; ++i) cache.addOverlappingPair(&proxies[0], &proxies[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= RESERVED_PAIRS; ++i)
+        cache.removeOverlappingPair(&proxies[0], &proxies[static_cast<std::size_t>(i)], nullptr);
+}
+
 bool IsTriggerObject(const btCollisionObject* o) {
     return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
@@ -221,7 +252,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    ReservedSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     LayerFilter filter;
 
@@ -275,6 +306,7 @@ struct PhysicsWorld::Impl {
     Impl() {
         std::fill(std::begin(matrix), std::end(matrix), PhysicsLayers::ALL);
         world.setGravity(ToBt(gravity));
+        ReservePairs(*world.getPairCache()); // before the filter, which reads the proxies' objects
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false); // static colliders are updated when they move
         // New and moved proxies are paired in the step's own pass, not each on its own
