@@ -64,7 +64,11 @@ float ShareOver(float perFrame, float steps) { return 1.0f - std::pow(1.0f - per
 
 } // namespace
 
-Avatar::Avatar() { SetTicks(Engine::Tick::Update); }
+Avatar::Avatar() {
+    SetTicks(Engine::Tick::Update);
+    mLanding.mName.reserve(TRICK_NAME_RESERVE);
+    mLastLanding.mName.reserve(TRICK_NAME_RESERVE);
+}
 
 // ---- life cycle -------------------------------------------------------------
 
@@ -787,7 +791,8 @@ void Avatar::CheckTrickSequence() {
     const bool bAlive = CheckStatus(AVATAR_STATE_ALIVE);
     const TrickSequenceManager* list = hooks && bAlive ? hooks->TrickList() : nullptr;
     const TrickBoost boost = hooks ? hooks->CurrentTrickBoost() : TrickBoost{};
-    TrickLanding landing = TrickScoring::CleanLanding(mTrickSeq, list, boost, mExtraSpinScore);
+    TrickLanding& landing = mLanding;
+    TrickScoring::CleanLanding(mTrickSeq, list, boost, mExtraSpinScore, landing);
     landing.mSpinPoints = mJumpSpinPoints;
     if (landing.bScored && hooks) {
         const std::string points = std::to_string(landing.mPoints);
@@ -919,7 +924,7 @@ void Avatar::JudgeLanding() {
         if (mTrickSeq.Count() >= 1) {
             if (AvatarRunHooks* hooks = Hooks())
                 hooks->ShowPopup(hooks->GetLocString("ui_popup_bad_landing"), HudTextStyle::PopupBad, 1.5f);
-            mLastLanding = TrickLanding();
+            mLastLanding.Clear();
             mLastLanding.mSpins = mTrickSeq.Count();
             mLastLanding.mSpinPoints = mJumpSpinPoints;
         }
@@ -1050,7 +1055,7 @@ void Avatar::Reset() {
     if (AvatarRunHooks* hooks = Hooks()) hooks->ResetRunCounters();
     mLogCounter.Reset();
     mJumpSpinPoints = 0;
-    mLastLanding = TrickLanding();
+    mLastLanding.Clear();
 }
 
 void Avatar::StartAvatar() {
