@@ -144,6 +144,12 @@ void Avatar::Awake() {
         hooks->AddCounter(AvatarCounterSet::WAYPOINT, "LogHops", n);
         hooks->ShowRiderPopup(std::to_string(points));
     });
+    // Two jump frames made and dropped unstarted wait in the routines' free list: a jump
+    // started while the last one winds down holds both, and neither allocates mid-run.
+    {
+        Engine::Routine first = JumpRoutine({});
+        Engine::Routine second = JumpRoutine({});
+    }
 }
 
 void Avatar::Start() {
