@@ -211,6 +211,14 @@ struct ReservedSolver final : btSequentialImpulseConstraintSolver {
     }
 };
 
+// Room for the contact manifolds of a busy step: a burst touching the course opens many at once.
+constexpr int RESERVED_MANIFOLDS = 1024;
+struct ReservedDispatcher final : btCollisionDispatcher {
+    explicit ReservedDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
+        m_manifoldsPtr.reserve(RESERVED_MANIFOLDS);
+    }
+};
+
 // The pair cache's array and hash grow together, by doubling, as pairs are added. Adding
 // and removing this many pairs of stand-in proxies grows both once, before the world runs;
 // the pairs' order never depends on the room, so contacts come in the same order.
@@ -250,7 +258,7 @@ struct MaskedRay final : btCollisionWorld::ClosestRayResultCallback {
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    ReservedDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     ReservedSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -307,6 +315,10 @@ struct PhysicsWorld::Impl {
         std::fill(std::begin(matrix), std::end(matrix), PhysicsLayers::ALL);
         world.setGravity(ToBt(gravity));
         ReservePairs(*world.getPairCache()); // before the filter, which reads the proxies' objects
+        // The world's lists of colliders and moving bodies have room for as many as the
+        // broadphase blocks made for the process, so joining one mid-run grows no list.
+        world.getCollisionObjectArray().reserve(RESERVED_PROXIES);
+        world.getNonStaticRigidBodies().reserve(RESERVED_PROXIES);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false); // static colliders are updated when they move
         // New and moved proxies are paired in the step's own pass, not each on its own
@@ -317,9 +329,9 @@ struct PhysicsWorld::Impl {
         // The tree's boxes only choose which pairs are tested; contacts and hits stay exact.
         broadphase.setVelocityPrediction(BROADPHASE_PREDICTION);
         probe.setCollisionShape(&probeShape);
-        entries.reserve(256);
-        freeSlots.reserve(256);
-        joinedSlots.reserve(256);
+        entries.reserve(RESERVED_PROXIES);
+        freeSlots.reserve(RESERVED_PROXIES);
+        joinedSlots.reserve(RESERVED_PROXIES);
         touching.reserve(256);
         nextTouching.reserve(256);
         candidates.reserve(256);
