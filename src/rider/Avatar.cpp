@@ -1,8 +1,12 @@
 #include "rider/Avatar.h"
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioDevice.h"
@@ -912,7 +916,11 @@ void Avatar::LethalContact(Engine::GameObject& o, bool bLethal) {
     // Which object, where: the line a designer looks for when a course is unfair.
     const Vec3 at = gameObject()->GetTransform().Position();
     const Engine::GameObject* what = o.Parent() ? o.Parent() : &o;
-    Engine::Log::Info("Avatar: crashed into " + what->Name() + " at x " + std::to_string(at.x));
+    // Written into a line on the stack: a crash mid-run allocates nothing for its log.
+    std::array<char, 160> line{};
+    const int n = std::snprintf(line.data(), line.size(), "Avatar: crashed into %s at x %f", what->Name().c_str(),
+                                static_cast<double>(at.x));
+    Engine::Log::Info(std::string_view(line.data(), static_cast<std::size_t>(std::clamp(n, 0, int(line.size()) - 1))));
     hooks->AppGameOver(false, deathType);
 }
 
