@@ -1,8 +1,12 @@
 #include "rider/Avatar.h"
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioDevice.h"
@@ -64,7 +68,11 @@ float ShareOver(float perFrame, float steps) { return 1.0f - std::pow(1.0f - per
 
 } // namespace
 
-Avatar::Avatar() { SetTicks(Engine::Tick::Update); }
+Avatar::Avatar() {
+    SetTicks(Engine::Tick::Update);
+    mLanding.mName.reserve(TRICK_NAME_RESERVE);
+    mLastLanding.mName.reserve(TRICK_NAME_RESERVE);
+}
 
 // ---- life cycle -------------------------------------------------------------
 
@@ -140,6 +148,12 @@ void Avatar::Awake() {
         hooks->AddCounter(AvatarCounterSet::WAYPOINT, "LogHops", n);
         hooks->ShowRiderPopup(std::to_string(points));
     });
+    // Two jump frames made and dropped unstarted wait in the routines' free list: a jump
+    // started while the last one winds down holds both, and neither allocates mid-run.
+    {
+        Engine::Routine first = JumpRoutine({});
+        Engine::Routine second = JumpRoutine({});
+    }
 }
 
 void Avatar::Start() {
@@ -787,7 +801,8 @@ void Avatar::CheckTrickSequence() {
     const bool bAlive = CheckStatus(AVATAR_STATE_ALIVE);
     const TrickSequenceManager* list = hooks && bAlive ? hooks->TrickList() : nullptr;
     const TrickBoost boost = hooks ? hooks->CurrentTrickBoost() : TrickBoost{};
-    TrickLanding landing = TrickScoring::CleanLanding(mTrickSeq, list, boost, mExtraSpinScore);
+    TrickLanding& landing = mLanding;
+    TrickScoring::CleanLanding(mTrickSeq, list, boost, mExtraSpinScore, landing);
     landing.mSpinPoints = mJumpSpinPoints;
     if (landing.bScored && hooks) {
         const std::string points = std::to_string(landing.mPoints);
@@ -901,7 +916,11 @@ void Avatar::LethalContact(Engine::GameObject& o, bool bLethal) {
     // Which object, where: the line a designer looks for when a course is unfair.
     const Vec3 at = gameObject()->GetTransform().Position();
     const Engine::GameObject* what = o.Parent() ? o.Parent() : &o;
-    Engine::Log::Info("Avatar: crashed into " + what->Name() + " at x " + std::to_string(at.x));
+    // Written into a line on the stack: a crash mid-run allocates nothing for its log.
+    std::array<char, 160> line{};
+    const int n = std::snprintf(line.data(), line.size(), "Avatar: crashed into %s at x %f", what->Name().c_str(),
+                                static_cast<double>(at.x));
+    Engine::Log::Info(std::string_view(line.data(), static_cast<std::size_t>(std::clamp(n, 0, int(line.size()) - 1))));
     hooks->AppGameOver(false, deathType);
 }
 
@@ -919,7 +938,7 @@ void Avatar::JudgeLanding() {
         if (mTrickSeq.Count() >= 1) {
             if (AvatarRunHooks* hooks = Hooks())
                 hooks->ShowPopup(hooks->GetLocString("ui_popup_bad_landing"), HudTextStyle::PopupBad, 1.5f);
-            mLastLanding = TrickLanding();
+            mLastLanding.Clear();
             mLastLanding.mSpins = mTrickSeq.Count();
             mLastLanding.mSpinPoints = mJumpSpinPoints;
         }
@@ -1050,7 +1069,7 @@ void Avatar::Reset() {
     if (AvatarRunHooks* hooks = Hooks()) hooks->ResetRunCounters();
     mLogCounter.Reset();
     mJumpSpinPoints = 0;
-    mLastLanding = TrickLanding();
+    mLastLanding.Clear();
 }
 
 void Avatar::StartAvatar() {

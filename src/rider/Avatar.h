@@ -292,6 +292,10 @@ private:
     LogCounter mLogCounter;                       // log bounces since the last ground contact
     int mJumpSpinPoints = 0;                      // spin-ladder points of the spins since the last landing
     TrickLanding mLastLanding;                    // the last landing's trick result
+    // Each landing is scored into this one; it and the last landing keep room for a
+    // long combination name, so landing mid-run copies no name to the heap.
+    static constexpr std::size_t TRICK_NAME_RESERVE = 48;
+    TrickLanding mLanding;
     int mExtraSpinScore = TrickScoring::DEFAULT_EXTRA_SPIN_SCORE; // points per spin beyond four
     std::minstd_rand mTrickRandom{0x5EEDu};
 

@@ -47,6 +47,8 @@ InteractableObject* InteractableBelow(Engine::GameObject& go) { return go.GetCom
 
 CoinMagnetEffect::CoinMagnetEffect(float seconds) : StatusEffect(seconds) {
     mType = StatusEffectType::COINMAGNET;
+    // Naming the layers may copy a long name into the layer table: done here, not mid-pull.
+    mMask = Engine::PhysicsLayers::Mask({"Pickups", "HazardsAndPickups"});
     mCoinList.reserve(PULLED_RESERVE);
     mOverlaps.reserve(PULLED_RESERVE);
     mPayNow.reserve(16);
@@ -85,8 +87,7 @@ void CoinMagnetEffect::TakeNearbyCoins(StatusEffectHooks& hooks) {
     Engine::PhysicsWorld* physics = player ? player->GetScene().Physics() : nullptr;
     if (!player || !run || !course || !physics) return;
     mOverlaps.clear();
-    static const std::uint32_t MASK = Engine::PhysicsLayers::Mask({"Pickups", "HazardsAndPickups"});
-    physics->OverlapSphere(player->GetTransform().Position(), EFFECT_RADIUS, mOverlaps, MASK, true);
+    physics->OverlapSphere(player->GetTransform().Position(), EFFECT_RADIUS, mOverlaps, mMask, true);
     for (Engine::Collider* collider : mOverlaps) {
         Engine::GameObject* c = collider ? collider->gameObject()->Parent() : nullptr;
         if (!c || !c->ActiveInHierarchy() || !NameHasCoin(c->Name()) || IsTaken(c->InstanceID())) continue;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/GameObjectId.h"
@@ -54,6 +55,7 @@ private:
 
     std::vector<PulledCoin> mCoinList;          // coins it has taken, in order
     std::vector<Engine::Collider*> mOverlaps;   // reused by every search
+    std::uint32_t mMask = 0;                    // the layers it pulls from
     std::vector<int> mPayNow;                   // reused: coins to collect at once
     Engine::GameObjectId mMagnetObj;            // the field on the rider; null when none
     float mPulse = 0.0f;                        // seconds, drives the field's motion

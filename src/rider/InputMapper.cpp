@@ -39,12 +39,20 @@ VirtualTrigger& InputMapper::getTrigger(Control control) { return Triggers[contr
 void InputMapper::SimulateAxisInput(Control axis, float value) { getAxis(axis).SetValue(value); }
 void InputMapper::SimulateTriggerInput(Control trigger) { getTrigger(trigger).Set(true); }
 
-void InputMapper::HoldAxis(Control axis, float value) { mHeldAxes[axis] = std::clamp(value, -1.0f, 1.0f); }
+void InputMapper::HoldAxis(Control axis, float value) {
+    const auto i = static_cast<std::size_t>(axis);
+    if (i >= CONTROL_COUNT) return;
+    mHeldAxes[i] = std::clamp(value, -1.0f, 1.0f);
+    mbAxisHeld[i] = true;
+}
 
-void InputMapper::ReleaseHeldAxis(Control axis) { mHeldAxes.erase(axis); }
+void InputMapper::ReleaseHeldAxis(Control axis) {
+    const auto i = static_cast<std::size_t>(axis);
+    if (i < CONTROL_COUNT) mbAxisHeld[i] = false;
+}
 
 float InputMapper::GetAxisValue(Control control) const {
-    if (auto held = mHeldAxes.find(control); held != mHeldAxes.end()) return held->second;
+    if (const auto i = static_cast<std::size_t>(control); i < CONTROL_COUNT && mbAxisHeld[i]) return mHeldAxes[i];
     auto it = Axes.find(control);
     return it == Axes.end() ? 0.0f : it->second.Value();
 }

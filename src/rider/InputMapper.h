@@ -3,6 +3,8 @@
 // frame. A component on the application object (AppMain::InputMapping).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <map>
 
 #include "engine/core/Component.h"
@@ -68,7 +70,10 @@ private:
 
     std::map<Control, VirtualAxis> Axes;       // entries made on first use
     std::map<Control, VirtualTrigger> Triggers;
-    std::map<Control, float> mHeldAxes; // clamped to -1..1
+    // Held values by control, clamped to -1..1: holding and letting go mid-run allocates nothing.
+    static constexpr std::size_t CONTROL_COUNT = static_cast<std::size_t>(Control::flick_DOWN) + 1;
+    std::array<float, CONTROL_COUNT> mHeldAxes{};
+    std::array<bool, CONTROL_COUNT> mbAxisHeld{};
 };
 
 } // namespace Frostrun

@@ -5,21 +5,38 @@
 
 namespace Frostrun {
 
+void TrickLanding::Clear() {
+    bClean = false;
+    bScored = false;
+    mName.clear();
+    mSpins = 0;
+    mExtraSpins = 0;
+    mPoints = 0;
+    mSpinPoints = 0;
+    mMessageKey = {};
+}
+
 TrickLanding TrickScoring::CleanLanding(const TrickSequence& sequence, const TrickSequenceManager* list,
                                         const TrickBoost& boost, int extraSpinScore) {
     TrickLanding landing;
+    CleanLanding(sequence, list, boost, extraSpinScore, landing);
+    return landing;
+}
+
+void TrickScoring::CleanLanding(const TrickSequence& sequence, const TrickSequenceManager* list, const TrickBoost& boost,
+                                int extraSpinScore, TrickLanding& landing) {
+    landing.Clear();
     landing.bClean = true;
     landing.mSpins = sequence.Count();
     const TrickMetaData* trick = sequence.Count() > 0 && list ? list->FindTrick(sequence) : nullptr;
-    if (!trick) return landing;
+    if (!trick) return;
     const TrickScore score = TrickSequenceManager::GetTrickScore(*trick, sequence.Count(), boost, extraSpinScore);
     landing.bScored = true;
-    landing.mName = trick->mName;
+    landing.mName.assign(trick->mName);
     landing.mExtraSpins = score.mExtraSpins;
     // The extra-spin points are already inside the final score: adding them again would pay them twice.
     landing.mPoints = static_cast<int>(score.mFinalScore);
     landing.mMessageKey = CongratsKey(sequence.Count());
-    return landing;
 }
 
 const char* TrickScoring::CongratsKey(int spins) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "rider/TrickBoost.h"
 #include "rider/TrickMetaData.h"
@@ -22,7 +23,10 @@ struct TrickLanding {
     int mExtraSpins = 0;     // spins beyond four
     int mPoints = 0;         // what the combination adds to the score, boosts and extra spins included
     int mSpinPoints = 0;     // spin-ladder points the jump's spins earned in the air (the rider fills it in)
-    std::string mMessageKey; // the speech bubble's cheer; empty for a single spin (a pop-up instead)
+    std::string_view mMessageKey; // the speech bubble's cheer (a fixed key); empty for a single spin (a pop-up instead)
+
+    // Back to an unclean landing of no spins, keeping the name's room.
+    void Clear();
 };
 
 class TrickScoring {
@@ -35,6 +39,9 @@ public:
     // four (two spins or more), all times the multiplier, counted once.
     static TrickLanding CleanLanding(const TrickSequence& sequence, const TrickSequenceManager* list,
                                      const TrickBoost& boost, int extraSpinScore);
+    // The same, written over `landing` so its name's room is reused (a rider lands mid-run).
+    static void CleanLanding(const TrickSequence& sequence, const TrickSequenceManager* list, const TrickBoost& boost,
+                             int extraSpinScore, TrickLanding& landing);
 
     // "popup_airtrick_congrats_level_2" .. "_5" (five and more spins); "" for one spin or none.
     static const char* CongratsKey(int spins);

@@ -30,7 +30,10 @@ float LaneX(int lane) { return static_cast<float>(lane - Autopilot::LANES / 2); 
 
 } // namespace
 
-Autopilot::Autopilot() { SetTicks(Engine::Tick::Update); }
+Autopilot::Autopilot() {
+    SetTicks(Engine::Tick::Update);
+    mAhead.reserve(AHEAD_RESERVE);
+}
 
 void Autopilot::Update() {
     AppMain* app = AppMain::global;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -35,6 +36,9 @@ private:
     void Ride();
     void Answer();
 
+    // Colliders its look-ahead sphere can hold on the busiest course (every point a
+    // collider touches comes back before the duplicates go), made at start.
+    static constexpr std::size_t AHEAD_RESERVE = 1024;
     std::vector<Engine::Collider*> mAhead; // reused: nothing is allocated once it has grown
     std::array<float, LANES> mCost{};
     std::array<float, LANES> mFirstDanger{}; // how far ahead each lane is blocked (LOOK_AHEAD: clear)

@@ -1,8 +1,11 @@
 #include "run/GameWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string_view>
 
 #include "app/AppMain.h"
 #include "content/AssetLoader.h"
@@ -292,8 +295,12 @@ void GameWorld::GameOver(bool bLevelPassed, DeathCollisionType deathType) {
         // A crash is felt: the view shakes (a fall into a pit is quiet).
         if (Engine::GameObject* cam = ActiveCamera(); cam && deathType != DeathCollisionType::PIT_FALL)
             if (CameraShake* shake = cam->GetComponent<CameraShake>()) shake->Shake(CRASH_SHAKE_STRENGTH, CRASH_SHAKE_SECONDS);
-        Engine::Log::Info("Run: death (" + std::string(GetDeathAnimationString(deathType)) + "), lives " + std::to_string(lives) +
-                          (mbSecondChanceAtDeath ? ", free retry" : ""));
+        // Written into a line on the stack: a death mid-run allocates nothing for its log.
+        std::array<char, 128> line{};
+        const int n = std::snprintf(line.data(), line.size(), "Run: death (%s), lives %d%s",
+                                    GetDeathAnimationString(deathType), lives,
+                                    mbSecondChanceAtDeath ? ", free retry" : "");
+        Engine::Log::Info(std::string_view(line.data(), static_cast<std::size_t>(std::clamp(n, 0, int(line.size()) - 1))));
     }
     SetEnablePlayerControl(false);
     ReleaseSteering();

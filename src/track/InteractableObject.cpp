@@ -53,9 +53,13 @@ void InteractableObject::Awake() {
         const int m = arg.AsInt(-1);
         if (m >= 0 && m <= static_cast<int>(PickupRemoveMethod::NONE)) SetPickupType(static_cast<PickupRemoveMethod>(m));
     });
-    // Made and dropped unstarted: its frame waits in the routines' free list, so a
-    // pickup mid-run takes it instead of allocating one.
-    { Engine::Routine spare = AnimateThenRemove(); }
+    // Made and dropped unstarted: their frames wait in the routines' free list, so a
+    // pickup mid-run takes one instead of allocating. Two each: other routines of the
+    // same frame size take from that list too, and a row of coins animates at once.
+    {
+        Engine::Routine spare = AnimateThenRemove();
+        Engine::Routine second = AnimateThenRemove();
+    }
 }
 
 bool InteractableObject::Claim() {

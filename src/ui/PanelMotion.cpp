@@ -105,6 +105,16 @@ Engine::TweenHandle PanelMotion::Scale(Engine::GameObject& object, float from, f
                                        std::function<float(float)> shape) {
     Engine::Scene* scene = &object.GetScene();
     const Engine::GameObjectId id = object.Id();
+    Engine::TweenRunner* runner = Engine::TweenRunner::Current();
+    if (!shape && runner) {
+        // A plain scale keeps its two ends in the tween: the setter is two words, kept
+        // inside std::function, so a pop (the countdown's numbers) starts without allocating.
+        object.GetTransform().SetLocalScale({from, from, from});
+        settings.guard = id;
+        return runner->Value(from, to, [scene, id](float s) {
+            if (Engine::GameObject* o = scene->Resolve(id)) o->GetTransform().SetLocalScale({s, s, s});
+        }, std::move(settings));
+    }
     auto apply = [scene, id, from, to, shape = std::move(shape)](float t) {
         const float k = shape ? shape(t) : t;
         const float s = from + (to - from) * k;

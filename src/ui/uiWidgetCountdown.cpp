@@ -72,7 +72,8 @@ void uiWidgetCountdown::AnimateImage(Engine::GameObject& image, int index) {
     pop.delay = POP_SECONDS * static_cast<float>(index);
     pop.ease = Engine::Ease::OutBounce;
     pop.bUnscaledTime = true;
-    pop.onStart = [this, &image, index] { ImageShown(image, index); };
+    // Two words, kept inside std::function: a continue's countdown starts without allocating.
+    pop.onStart = [this, index] { ImageShown(*countdownImages[static_cast<std::size_t>(index)], index); };
     pop.onComplete = [this, &image] { ImageDone(image); };
     const float rest = mRestScale[i];
     if (index == 0) {

@@ -148,4 +148,8 @@ TEST_F(RunBinary, StatsCountTheRidingFramesApartFromTheMenusAndTheLevelEnd) {
     // Riding allocates far less than a frame in two: the confetti, its tweens and the
     // pickups' and debris' routines take what was made at load.
     EXPECT_LT(perRidingFrame, 0.1f) << text.str();
+    // The seeded ride is the same every time: Bullet's scratch, the landings, the jumps,
+    // the held steering and the pickups' removals all take room made at load, and only a
+    // couple of coins taken together still find no waiting frame.
+    EXPECT_LE(ridingAllocations, 4) << text.str();
 }

@@ -86,6 +86,48 @@ TEST(TrickScoring, CleanLandingsScoreTheCombinationOnce) {
     EXPECT_FALSE(noList.bScored) << "without a trick list nothing is a combination";
 }
 
+TEST(TrickScoring, ALandingWrittenOverTheLastOneLeavesNothingOfIt) {
+    // A rider scores every landing into one result: each must read as a fresh one,
+    // whatever the landing before it left there.
+    using D = TrickDirection;
+    const TrickSequenceManager list = List();
+    struct Case {
+        const char* name;
+        TrickSequence spins;
+        TrickBoost boost;
+        const TrickSequenceManager* list;
+    };
+    const Case cases[] = {
+        {"a long combination", Spins({D::UP, D::UP, D::UP, D::UP}), {}, &list},
+        {"then one not in the list", Spins({D::RIGHT, D::LEFT}), {}, &list},
+        {"then a short one with a bonus", Spins({D::LEFT}), {1.0f, 50.0f}, &list},
+        {"then six spins", Spins({D::LEFT, D::DOWN, D::UP, D::UP, D::UP, D::UP}), {2.0f, 0.0f}, &list},
+        {"then no list", Spins({D::LEFT, D::RIGHT}), {}, nullptr},
+        {"then no spins", TrickSequence(), {}, &list},
+        {"then two spins", Spins({D::LEFT, D::RIGHT}), {}, &list},
+    };
+    TrickLanding reused;
+    reused.mSpinPoints = 70; // the rider's own figure from an earlier jump
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrickScoring::CleanLanding(c.spins, c.list, c.boost, 200, reused);
+        const TrickLanding fresh = TrickScoring::CleanLanding(c.spins, c.list, c.boost, 200);
+        EXPECT_EQ(reused.bClean, fresh.bClean);
+        EXPECT_EQ(reused.bScored, fresh.bScored);
+        EXPECT_EQ(reused.mName, fresh.mName);
+        EXPECT_EQ(reused.mSpins, fresh.mSpins);
+        EXPECT_EQ(reused.mExtraSpins, fresh.mExtraSpins);
+        EXPECT_EQ(reused.mPoints, fresh.mPoints);
+        EXPECT_EQ(reused.mSpinPoints, 0);
+        EXPECT_EQ(reused.mMessageKey, fresh.mMessageKey);
+    }
+    reused.Clear();
+    EXPECT_FALSE(reused.bClean);
+    EXPECT_TRUE(reused.mName.empty());
+    EXPECT_TRUE(reused.mMessageKey.empty());
+    EXPECT_EQ(reused.mSpins, 0);
+}
+
 TEST(TrickScoring, TrickScoreKeepsTheExtraSpinPointsInsideTheFinalScore) {
     const Frostrun::TrickMetaData trick{"t", 500.0f, 4};
     struct Case {

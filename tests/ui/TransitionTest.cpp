@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
+#include "ui/PanelMotion.h"
 #include "ui/ScreenTestKit.h"
 #include "ui/TransitionIn.h"
 #include "ui/TransitionOut.h"
@@ -188,6 +190,47 @@ TEST_F(Transitions, ScaleFollowsTheCustomCurveWhenAsked) {
     Step(31);
     EXPECT_FLOAT_EQ(panel->GetTransform().LocalScale().x, 2);
     EXPECT_TRUE(panel->ActiveSelf());
+}
+
+TEST_F(Transitions, APlainScalePopLandsOnItsEndAndStartsWithoutAllocating) {
+    // A pop without a curve (the countdown's numbers): its ends, its middle, its one
+    // completion; once the runner has made room, a second pop allocates nothing to start.
+    Engine::GameObject* panel = AddElement("Pop");
+    int completes = 0;
+    const auto pop = [&] {
+        Engine::TweenSettings settings;
+        settings.duration = 1.0f;
+        settings.ease = Engine::Ease::Linear;
+        settings.onComplete = [&completes] { ++completes; };
+        return Frostrun::PanelMotion::Scale(*panel, 0.5f, 2.5f, std::move(settings), nullptr);
+    };
+    struct Check {
+        const char* name;
+        int steps;
+        float scale;
+        int completes;
+    };
+    const Check checks[] = {
+        {"at once at its start", 0, 0.5f, 0},
+        {"half way", 30, 1.5f, 0},
+        {"at its end", 31, 2.5f, 1},
+        {"and stays there", 10, 2.5f, 1},
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the first pop" : "the second pop");
+        completes = 0;
+        const std::uint64_t before = Engine::AllocationCounter::Count();
+        pop();
+        if (round == 1) {
+            EXPECT_EQ(Engine::AllocationCounter::Count(), before) << "the second pop allocated";
+        }
+        for (const Check& c : checks) {
+            SCOPED_TRACE(c.name);
+            Step(c.steps);
+            EXPECT_NEAR(panel->GetTransform().LocalScale().x, c.scale, 0.02f);
+            EXPECT_EQ(completes, c.completes);
+        }
+    }
 }
 
 TEST_F(Transitions, TemplatesSetTheFields) {

@@ -10,7 +10,7 @@ namespace Engine {
 namespace {
 // Enough for every voice the device can hold, so steady play never grows it.
 constexpr std::size_t RESERVED_VOICES = 64;
-constexpr std::size_t RESERVED_RECORDS = 256;
+constexpr std::size_t RESERVED_RECORDS = 4096; // a long headless ride's plays and stops without growing
 } // namespace
 
 HeadlessAudioBackend::HeadlessAudioBackend() {

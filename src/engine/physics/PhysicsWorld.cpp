@@ -197,6 +197,45 @@ bool CountBulletAllocations() {
     return bInstalled;
 }
 
+// The solver's scratch arrays grow to the busiest step seen. Room for a burst of
+// debris landing together is made with the world, so the first burst mid-run finds it.
+constexpr int SOLVER_BODIES = 256;
+constexpr int SOLVER_CONTACTS = 1024;
+struct ReservedSolver final : btSequentialImpulseConstraintSolver {
+    ReservedSolver() {
+        m_tmpSolverBodyPool.reserve(SOLVER_BODIES);
+        m_tmpSolverContactConstraintPool.reserve(SOLVER_CONTACTS);
+        m_tmpSolverContactFrictionConstraintPool.reserve(2 * SOLVER_CONTACTS);
+        m_orderTmpConstraintPool.reserve(SOLVER_CONTACTS);
+        m_orderFrictionConstraintPool.reserve(2 * SOLVER_CONTACTS);
+    }
+};
+
+// Room for the contact manifolds of a busy step: a burst touching the course opens many at once.
+constexpr int RESERVED_MANIFOLDS = 1024;
+struct ReservedDispatcher final : btCollisionDispatcher {
+    explicit ReservedDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
+        m_manifoldsPtr.reserve(RESERVED_MANIFOLDS);
+    }
+};
+
+// The pair cache's array and hash grow together, by doubling, as pairs are added. Adding
+// and removing this many pairs of stand-in proxies grows both once, before the world runs;
+// the pairs' order never depends on the room, so contacts come in the same order.
+constexpr int RESERVED_PAIRS = 4096;
+void ReservePairs(btOverlappingPairCache& cache) {
+    const btVector3 zero(0, 0, 0);
+    std::vector<btBroadphaseProxy> proxies;
+    proxies.reserve(RESERVED_PAIRS + 1);
+    for (int i = 0; i <= RESERVED_PAIRS; ++i) {
+        proxies.emplace_back(zero, zero, nullptr, -1, -1);
+        proxies.back().m_uniqueId = i + 1;
+    }
+    for (int i = 1; i <= RESERVED_PAIRS; ++i) cache.addOverlappingPair(&proxies[0], &proxies[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= RESERVED_PAIRS; ++i)
+        cache.removeOverlappingPair(&proxies[0], &proxies[static_cast<std::size_t>(i)], nullptr);
+}
+
 bool IsTriggerObject(const btCollisionObject* o) {
     return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
@@ -219,9 +258,9 @@ struct MaskedRay final : btCollisionWorld::ClosestRayResultCallback {
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    ReservedDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    ReservedSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     LayerFilter filter;
 
@@ -275,6 +314,11 @@ struct PhysicsWorld::Impl {
     Impl() {
         std::fill(std::begin(matrix), std::end(matrix), PhysicsLayers::ALL);
         world.setGravity(ToBt(gravity));
+        ReservePairs(*world.getPairCache()); // before the filter, which reads the proxies' objects
+        // The world's lists of colliders and moving bodies have room for as many as the
+        // broadphase blocks made for the process, so joining one mid-run grows no list.
+        world.getCollisionObjectArray().reserve(RESERVED_PROXIES);
+        world.getNonStaticRigidBodies().reserve(RESERVED_PROXIES);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false); // static colliders are updated when they move
         // New and moved proxies are paired in the step's own pass, not each on its own
@@ -285,9 +329,9 @@ struct PhysicsWorld::Impl {
         // The tree's boxes only choose which pairs are tested; contacts and hits stay exact.
         broadphase.setVelocityPrediction(BROADPHASE_PREDICTION);
         probe.setCollisionShape(&probeShape);
-        entries.reserve(256);
-        freeSlots.reserve(256);
-        joinedSlots.reserve(256);
+        entries.reserve(RESERVED_PROXIES);
+        freeSlots.reserve(RESERVED_PROXIES);
+        joinedSlots.reserve(RESERVED_PROXIES);
         touching.reserve(256);
         nextTouching.reserve(256);
         candidates.reserve(256);

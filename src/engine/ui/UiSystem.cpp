@@ -1,9 +1,11 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -30,19 +32,37 @@ bool Contains(const UiRect& r, Vec2 p) { return p.x >= r.x && p.y >= r.y && p.x 
 enum : unsigned { ROLE_GRAPHIC = 1, ROLE_SELECTABLE = 2, ROLE_GRID = 4, ROLE_SCROLL = 8, ROLE_MASK = 16 };
 
 // A dynamic_cast's answer depends on the component's type alone, so each type is
-// asked once and the walk, which visits every widget every frame, looks it up.
-unsigned RolesOf(const Component& component) {
-    static std::unordered_map<const std::type_info*, unsigned> sRoles(128);
-    const std::type_info* type = &typeid(component);
-    if (auto it = sRoles.find(type); it != sRoles.end()) return it->second;
+// asked once and the walk, which visits every widget every frame, looks it up. The
+// table is a fixed array probed in place: a type first met mid-run allocates nothing.
+unsigned AskRoles(const Component& component) {
     unsigned roles = 0;
     if (dynamic_cast<const UiGraphic*>(&component)) roles |= ROLE_GRAPHIC;
     if (dynamic_cast<const UiSelectable*>(&component)) roles |= ROLE_SELECTABLE;
     if (dynamic_cast<const UiGridLayout*>(&component)) roles |= ROLE_GRID;
     if (dynamic_cast<const UiScrollRect*>(&component)) roles |= ROLE_SCROLL;
     if (dynamic_cast<const UiRectMask*>(&component)) roles |= ROLE_MASK;
-    sRoles.emplace(type, roles);
     return roles;
+}
+
+constexpr std::size_t ROLE_SLOTS = 512; // a power of two, far above the component types there are
+struct RoleTable {
+    std::array<const std::type_info*, ROLE_SLOTS> types{};
+    std::array<unsigned, ROLE_SLOTS> roles{};
+};
+
+unsigned RolesOf(const Component& component) {
+    static RoleTable sTable;
+    const std::type_info* type = &typeid(component);
+    std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) & (ROLE_SLOTS - 1);
+    for (std::size_t probe = 0; probe < ROLE_SLOTS; ++probe, slot = (slot + 1) & (ROLE_SLOTS - 1)) {
+        if (sTable.types[slot] == type) return sTable.roles[slot];
+        if (!sTable.types[slot]) {
+            sTable.types[slot] = type;
+            sTable.roles[slot] = AskRoles(component);
+            return sTable.roles[slot];
+        }
+    }
+    return AskRoles(component); // a full table still answers, by asking each time
 }
 } // namespace
 
