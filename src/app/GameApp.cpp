@@ -55,6 +55,7 @@
 #include "progression/GameMap.h"
 #include "toolbox/LocalizationDatabase.h"
 #include "track/LevelCheck.h"
+#include "run/GameWorld.h"
 
 namespace Frostrun {
 
@@ -113,9 +114,13 @@ struct RunStats {
         triangles.push_back(static_cast<double>(triangleCount));
     }
 
+    // A dying rider is not riding: the frames from a crash to the continue or the
+    // game-over screen stay in state Game but are the run ending, not a steady ride.
     static bool IsRiding() {
         const AppMain* app = AppMain::global;
-        return app && app->GetCurrentUIState() == AppState::Game && !app->Paused();
+        if (!app || app->GetCurrentUIState() != AppState::Game || app->Paused()) return false;
+        const GameWorld* world = app->gameWorld();
+        return !world || !world->IsGameOver();
     }
 
     static double Percentile(std::vector<double> values, double p) {

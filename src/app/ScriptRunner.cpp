@@ -8,6 +8,7 @@
 #include "app/AppMain.h"
 #include "app/LoadScene.h"
 #include "app/ScriptSteps.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -139,6 +140,8 @@ std::string ScriptRunner::StepTable(bool bMarkdown) {
 
 ScriptRunner::ScriptRunner(std::vector<Step> steps) : mSteps(std::move(steps)) {
     mSinkHandle = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view text) {
+        // The script's copy of the log is automation, not the game: --stats leaves it out.
+        Engine::AllocationCounter::Ignored ignored;
         mLogLines.emplace_back(text);
         if (level == Engine::LogLevel::Error) mErrorLines.emplace_back(text);
     });

@@ -139,6 +139,28 @@ TEST(AllocationCounter, AThreadThatIsIgnoredLeavesTheCountAlone) {
     EXPECT_EQ(Engine::AllocationCounter::Count() - afterWorker, 1u) << "other threads are still counted";
 }
 
+TEST(AllocationCounter, AnIgnoredScopeLeavesTheCountAloneAndEndsWithItsScope) {
+    static void* volatile sink = nullptr;
+    auto allocate = [] {
+        int* p = new int(3);
+        sink = p;
+        delete static_cast<int*>(sink);
+    };
+    const std::uint64_t before = Engine::AllocationCounter::Count();
+    {
+        Engine::AllocationCounter::Ignored outer;
+        allocate();
+        {
+            Engine::AllocationCounter::Ignored inner;
+            allocate();
+        }
+        allocate(); // the inner scope's end must not switch counting back on
+    }
+    EXPECT_EQ(Engine::AllocationCounter::Count(), before);
+    allocate();
+    EXPECT_EQ(Engine::AllocationCounter::Count() - before, 1u) << "counting resumes after the scope";
+}
+
 TEST(AllocationCounter, SteadyIdleFramesAllocateNothing) {
     struct Spinner : Engine::Component {
         float angle = 0.0f;

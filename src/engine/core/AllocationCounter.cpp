@@ -30,6 +30,8 @@ void* AllocateAligned(std::size_t size, std::size_t alignment) {
 std::uint64_t Engine::AllocationCounter::Count() { return gAllocations.load(std::memory_order_relaxed); }
 void Engine::AllocationCounter::Add() { CountOne(); }
 void Engine::AllocationCounter::IgnoreThisThread() { tbIgnored = true; }
+Engine::AllocationCounter::Ignored::Ignored() : mbWasIgnored(tbIgnored) { tbIgnored = true; }
+Engine::AllocationCounter::Ignored::~Ignored() { tbIgnored = mbWasIgnored; }
 
 void* operator new(std::size_t size) {
     void* p = Allocate(size);

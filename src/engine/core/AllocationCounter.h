@@ -17,6 +17,19 @@ public:
     // Leaves the calling thread's allocations out from now on: background work
     // (sounds made on a worker) is no frame's allocation.
     static void IgnoreThisThread();
+
+    // Leaves out the calling thread's allocations while it lives: bookkeeping that
+    // is not the game's own (the automation's copy of the log).
+    class Ignored {
+    public:
+        Ignored();
+        ~Ignored();
+        Ignored(const Ignored&) = delete;
+        Ignored& operator=(const Ignored&) = delete;
+
+    private:
+        bool mbWasIgnored;
+    };
 };
 
 } // namespace Engine
