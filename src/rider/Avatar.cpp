@@ -151,6 +151,7 @@ void Avatar::Awake() {
     // Two jump frames made and dropped unstarted wait in the routines' free list: a jump
     // started while the last one winds down holds both, and neither allocates mid-run.
     {
+        Engine::Routine::FreshFrames fresh;
         Engine::Routine first = JumpRoutine({});
         Engine::Routine second = JumpRoutine({});
     }

@@ -31,7 +31,10 @@ void BreakableEffectReplace::Awake() {
         if (Engine::GameObject* o = ResolveReference(path)) mAdditionalReplaceObjects.push_back(o->Id());
     ListenMessage("Reset", [this](const Engine::MessageArg&) { Reset(); });
     // Its frame waits in the routines' free list for the break mid-run.
-    { Engine::Routine spare = ReturnBrokenCopyLater(DestructionTime); }
+    {
+        Engine::Routine::FreshFrames fresh;
+        Engine::Routine spare = ReturnBrokenCopyLater(DestructionTime);
+    }
 }
 
 void BreakableEffectReplace::OnDisable() {

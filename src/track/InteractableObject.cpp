@@ -57,6 +57,7 @@ void InteractableObject::Awake() {
     // pickup mid-run takes one instead of allocating. Two each: other routines of the
     // same frame size take from that list too, and a row of coins animates at once.
     {
+        Engine::Routine::FreshFrames fresh;
         Engine::Routine spare = AnimateThenRemove();
         Engine::Routine second = AnimateThenRemove();
     }

@@ -80,6 +80,16 @@ struct Tracked {
     explicit Tracked(int* a) : alive(a) { ++*alive; }
     ~Tracked() { --*alive; }
 };
+// A frame size of its own, so no other test's frames wait in its list.
+Routine WideForever(int* ticks) {
+    volatile char pad[1800] = {};
+    for (;;) {
+        ++*ticks;
+        pad[0] = static_cast<char>(pad[0] + 1);
+        co_await Engine::NextFrame{};
+    }
+}
+
 Routine HoldsTracked(int* alive) {
     Tracked t(alive);
     for (;;) co_await Engine::NextFrame();
@@ -261,4 +271,21 @@ TEST_F(RoutineRun, ManyRoutinesAtOnceStartWithoutAnAllocationOnceTheirFramesWere
     mRunner->StopAllRoutines();
     Frames(1);
     EXPECT_EQ(mRuntime->Routines().RunningCount(), 0);
+}
+
+TEST_F(RoutineRun, FramesStockedOneAtATimeUnderFreshFramesAddUpForRoutinesStartedTogether) {
+    // Each object stocks its frame at its own load, alone: without fresh frames every
+    // one would take back the frame the one before it had just dropped.
+    constexpr int COUNT = 40;
+    int ticks = 0;
+    for (int i = 0; i < COUNT; ++i) {
+        Routine::FreshFrames fresh;
+        Routine spare = WideForever(&ticks);
+    }
+    const std::uint64_t before = Engine::AllocationCounter::Count();
+    for (int i = 0; i < COUNT; ++i) mRunner->StartRoutine(WideForever(&ticks));
+    EXPECT_EQ(Engine::AllocationCounter::Count(), before) << "the stock held a frame for each";
+    EXPECT_EQ(ticks, COUNT);
+    mRunner->StopAllRoutines();
+    Frames(1);
 }

@@ -15,6 +15,7 @@ constexpr std::size_t FRAME_CLASSES = 64;  // frames of up to 4 KiB are kept
 // Free frames per size class, each list linked through a frame's first word. Routines
 // run on the game's one thread; the lists only hold what was once in use at once.
 void* gFreeFrames[FRAME_CLASSES + 1] = {};
+bool gbFreshFrames = false; // Routine::FreshFrames is alive
 
 std::size_t FrameClass(std::size_t size) { return (size + FRAME_STEP - 1) / FRAME_STEP; }
 } // namespace
@@ -22,7 +23,7 @@ std::size_t FrameClass(std::size_t size) { return (size + FRAME_STEP - 1) / FRAM
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t sizeClass = FrameClass(size);
     if (sizeClass == 0 || sizeClass > FRAME_CLASSES) return ::operator new(size);
-    if (void* frame = gFreeFrames[sizeClass]) {
+    if (void* frame = gbFreshFrames ? nullptr : gFreeFrames[sizeClass]) {
         gFreeFrames[sizeClass] = *static_cast<void**>(frame);
         return frame;
     }
@@ -39,6 +40,9 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
     *static_cast<void**>(frame) = gFreeFrames[sizeClass];
     gFreeFrames[sizeClass] = frame;
 }
+
+Routine::FreshFrames::FreshFrames() : mbWasFresh(gbFreshFrames) { gbFreshFrames = true; }
+Routine::FreshFrames::~FreshFrames() { gbFreshFrames = mbWasFresh; }
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();

@@ -72,6 +72,20 @@ public:
         static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
+    // While one lives, frames are made new instead of taken from the lists. Frames
+    // made and dropped at load to stock the lists for mid-run starts then add up;
+    // otherwise each object's stocking would take back the one before it dropped.
+    class FreshFrames {
+    public:
+        FreshFrames();
+        ~FreshFrames();
+        FreshFrames(const FreshFrames&) = delete;
+        FreshFrames& operator=(const FreshFrames&) = delete;
+
+    private:
+        bool mbWasFresh;
+    };
+
     // co_await of a Routine runs it as a sub-routine of the awaiting one.
     struct SubRoutineAwaiter {
         Handle child; // owned: destroyed with this awaiter, which lives in the parent's frame
