@@ -53,12 +53,9 @@ static void BM_PhysicsRayDownOnto20kTriangles(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsRayDownOnto20kTriangles);
 
-// One frame (one physics step) of a course: 200 static colliders scrolled towards a
-// kinematic rider with a few triggers around it, and 8 debris pieces flying.
-static void BM_PhysicsFrame200CollidersScrolling(benchmark::State& state) {
-    Engine::Runtime runtime;
-    runtime.Clock().SetFixedFrameDelta(0.02);
-    Engine::Scene& scene = runtime.GetScene();
+// A course of 200 colliders (a few triggers among them) under one parent, a kinematic
+// rider and 8 debris pieces flying; returns the course's parent.
+static Engine::GameObject* BuildScrollingCourse(Engine::Scene& scene) {
     Engine::GameObject* course = scene.CreateGameObject("Course");
     for (int i = 0; i < 200; ++i) {
         Engine::GameObject* o = scene.CreateGameObject("Piece" + std::to_string(i), course);
@@ -77,6 +74,14 @@ static void BM_PhysicsFrame200CollidersScrolling(benchmark::State& state) {
         piece->AddComponent<Engine::BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
         piece->AddComponent<Engine::RigidBody>();
     }
+    return course;
+}
+
+// One frame (one physics step) of that course scrolled towards the rider by moving its parent.
+static void BM_PhysicsFrame200CollidersScrolling(benchmark::State& state) {
+    Engine::Runtime runtime;
+    runtime.Clock().SetFixedFrameDelta(0.02);
+    Engine::GameObject* course = BuildScrollingCourse(runtime.GetScene());
     float z = 0.0f;
     for (auto _ : state) {
         z = z < -50.0f ? 0.0f : z - 0.2f; // the treadmill scrolls the course past the rider
@@ -112,25 +117,7 @@ BENCHMARK(BM_PhysicsFrame200CollidersStill);
 static void BM_PhysicsFrame200CollidersInAMovingFrame(benchmark::State& state) {
     Engine::Runtime runtime;
     runtime.Clock().SetFixedFrameDelta(0.02);
-    Engine::Scene& scene = runtime.GetScene();
-    Engine::GameObject* course = scene.CreateGameObject("Course");
-    for (int i = 0; i < 200; ++i) {
-        Engine::GameObject* o = scene.CreateGameObject("Piece" + std::to_string(i), course);
-        o->GetTransform().SetLocalPosition({static_cast<float>(i % 10) * 2.0f - 9.0f, 0, static_cast<float>(i / 10) * 3.0f});
-        auto* box = o->AddComponent<Engine::BoxCollider>();
-        box->SetSize({1.5f, 1.0f, 1.5f});
-        box->SetTrigger(i % 25 == 0);
-    }
-    Engine::GameObject* rider = scene.CreateGameObject("Rider");
-    rider->GetTransform().SetPosition({0, 0.5f, 4});
-    rider->AddComponent<Engine::SphereCollider>()->SetRadius(1.5f);
-    rider->AddComponent<Engine::RigidBody>()->SetKinematic(true);
-    for (int i = 0; i < 8; ++i) {
-        Engine::GameObject* piece = scene.CreateGameObject("Debris" + std::to_string(i));
-        piece->GetTransform().SetPosition({static_cast<float>(i) - 4.0f, 3, 10});
-        piece->AddComponent<Engine::BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
-        piece->AddComponent<Engine::RigidBody>();
-    }
+    Engine::GameObject* course = BuildScrollingCourse(runtime.GetScene());
     Engine::PhysicsWorld& physics = runtime.Physics();
     physics.SetMovingFrame(course);
     float z = 0.0f;

@@ -139,15 +139,35 @@ static void ReportFrames(benchmark::State& state, std::vector<double>& frameMs, 
         double(allocations) / double(std::max<std::int64_t>(state.iterations(), 1));
 }
 
-// Whole frames in a window: draw, swap, wall time per frame with vsync off.
-static void BM_GlFrame300PrimitivesWithFog(benchmark::State& state) {
-    Frostrun::Platform::DesktopWindow window;
+// A 1280x720 window with vsync off, or the benchmark skipped saying why.
+static bool OpenBenchWindow(Frostrun::Platform::DesktopWindow& window, benchmark::State& state) {
     std::string error;
     if (!window.Open(1280, 720, "Frostrun render benchmark", error)) {
         state.SkipWithError(("no window: " + error).c_str());
-        return;
+        return false;
     }
     window.SetVsync(false);
+    return true;
+}
+
+// Runs one frame per iteration, timing each, and reports the frame figures.
+template <typename Frame>
+static void TimeFrames(benchmark::State& state, Frame frame) {
+    std::vector<double> frameMs;
+    frameMs.reserve(100000);
+    std::uint64_t before = Engine::AllocationCounter::Count();
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        frame();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    ReportFrames(state, frameMs, Engine::AllocationCounter::Count() - before);
+}
+
+// Whole frames in a window: draw, swap, wall time per frame with vsync off.
+static void BM_GlFrame300PrimitivesWithFog(benchmark::State& state) {
+    Frostrun::Platform::DesktopWindow window;
+    if (!OpenBenchWindow(window, state)) return;
     Engine::Scene scene;
     BuildMixedScene(scene);
     Engine::UiDrawList ui;
@@ -160,16 +180,10 @@ static void BM_GlFrame300PrimitivesWithFog(benchmark::State& state) {
         FillUi(ui, width, height);
         window.Present(&scene);
     }
-    std::vector<double> frameMs;
-    frameMs.reserve(100000);
-    std::uint64_t before = Engine::AllocationCounter::Count();
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+    TimeFrames(state, [&] {
         FillUi(ui, width, height);
         window.Present(&scene);
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    ReportFrames(state, frameMs, Engine::AllocationCounter::Count() - before);
+    });
     state.counters["draw_calls"] = window.GetRenderer()->DrawCalls();
     state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
 }
@@ -178,24 +192,11 @@ BENCHMARK(BM_GlFrame300PrimitivesWithFog)->Iterations(600)->Unit(benchmark::kMil
 // Whole frames of the course scene in a window; triangles and draw calls as counters.
 static void BM_GlFrameCourseOutToTheFog(benchmark::State& state) {
     Frostrun::Platform::DesktopWindow window;
-    std::string error;
-    if (!window.Open(1280, 720, "Frostrun render benchmark", error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
-    window.SetVsync(false);
+    if (!OpenBenchWindow(window, state)) return;
     Engine::Scene scene;
     BuildCourseScene(scene);
     for (int i = 0; i < 10; ++i) window.Present(&scene);
-    std::vector<double> frameMs;
-    frameMs.reserve(100000);
-    std::uint64_t before = Engine::AllocationCounter::Count();
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        window.Present(&scene);
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    ReportFrames(state, frameMs, Engine::AllocationCounter::Count() - before);
+    TimeFrames(state, [&] { window.Present(&scene); });
     state.counters["draw_calls"] = window.GetRenderer()->DrawCalls();
     state.counters["triangles"] = double(window.GetRenderer()->Triangles());
     state.counters["instances"] = double(window.GetRenderer()->LastFrame().instances.size());
@@ -206,12 +207,7 @@ BENCHMARK(BM_GlFrameCourseOutToTheFog)->Iterations(300)->Unit(benchmark::kMillis
 // widgets and 30 texts, laid out and drawn every frame, as a game frame would.
 static void BM_GlFrame300PrimitivesAndFullScreenUi(benchmark::State& state) {
     Frostrun::Platform::DesktopWindow window;
-    std::string error;
-    if (!window.Open(1280, 720, "Frostrun render benchmark", error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
-    window.SetVsync(false);
+    if (!OpenBenchWindow(window, state)) return;
     Engine::Scene scene;
     BuildMixedScene(scene);
     FrostrunBench::FullScreenUi screen(false); // textures go to the window's renderer
@@ -223,16 +219,10 @@ static void BM_GlFrame300PrimitivesAndFullScreenUi(benchmark::State& state) {
         screen.ui->BuildFrame(screen.list);
         window.Present(&scene);
     }
-    std::vector<double> frameMs;
-    frameMs.reserve(100000);
-    std::uint64_t before = Engine::AllocationCounter::Count();
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+    TimeFrames(state, [&] {
         screen.ui->BuildFrame(screen.list);
         window.Present(&scene);
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    ReportFrames(state, frameMs, Engine::AllocationCounter::Count() - before);
+    });
     state.counters["ui_quads"] = double(screen.list.quads.size());
     state.counters["draw_calls"] = window.GetRenderer()->DrawCalls();
     state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
